@@ -1,0 +1,23 @@
+// The paging state of a viewer, alive for the whole run, and the line clamp. Shared by pageview
+// and listview (which never uses restore_pending).
+#pragma once
+
+#include <stdint.h>
+
+constexpr uint16_t PAGE_LINES = 24;
+
+struct ViewerState {
+  uint16_t next_line;    // after a drawing: the line after the last drawn; before: the page top
+  uint16_t page_top;     // first line of the page on the screen
+  bool redraw_pending;   // draw the page from next_line at the top of the next loop pass
+  bool restore_pending;  // a command covered the page; draw it again from page_top
+  bool mouse_present;    // a mouse driver answered at start-up
+};
+
+constexpr ViewerState VIEWER_START{0, 0, true, false, false};
+
+extern ViewerState viewer;
+
+// Bounds a proposed first line of a page, taken as a signed 16-bit number: line_count or more
+// gives page_top (the page on screen is drawn again), a negative value 0, anything else itself.
+uint16_t clamp_line(int16_t candidate);
