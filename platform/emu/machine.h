@@ -48,9 +48,14 @@ class Devices {
   virtual DosResult file_create(const char* name, uint16_t attributes) = 0;
   virtual DosResult file_write(uint16_t handle, const uint8_t* bytes, uint16_t count) = 0;
   virtual DosResult file_close(uint16_t handle) = 0;
-  // The program is about to read a key (a print job ends here) or to end.
+  // The program is about to read a key: a print job ends here.
   virtual void input_boundary() {}
-  virtual void program_ending() {}
+  // The program ends: open jobs are finished. Returns failures that surfaced only now (a
+  // spooler's exit status), one line each, for the front end to report; empty when all went well.
+  virtual std::vector<std::string> finish() { return {}; }
+  // Why the last failed operation failed (file name and system error), for the front end's
+  // stderr line after "DOS Fehler !"; empty when nothing failed.
+  virtual std::string last_failure() const { return {}; }
 };
 
 // DOS error codes the devices answer with.

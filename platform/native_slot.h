@@ -1,0 +1,30 @@
+// The slot in a terminal program's executable that carries its document image. A runtime is
+// built with an empty slot; `docbuild --target native` copies the runtime and writes the image
+// into the copy's slot, so an author needs no C++ compiler to make a program.
+//
+// Layout in the executable file, found by its magic (which must occur exactly once in the file):
+//   magic         16 bytes  "LESOMATIK-SLOT1" and 00h
+//   capacity      u32 LE    bytes available for the image (IMAGE_SLOT_CAPACITY)
+//   image_size    u32 LE    bytes of the image written; 0 in a runtime with no document
+//   records_start u16 LE    where the line records begin in the image (45 on the host)
+//   program       u16 LE    which program the runtime is: 1 pageview, 2 listview, 3 listprint
+//   image         capacity bytes
+#pragma once
+
+#include <stdint.h>
+
+constexpr char IMAGE_SLOT_MAGIC[16] = "LESOMATIK-SLOT1";
+// The PSP and the image together stay below 64 KB, as on DOS.
+constexpr uint32_t IMAGE_SLOT_CAPACITY = 65536 - 256;
+
+enum class SlotProgram : uint16_t { pageview = 1, listview = 2, listprint = 3 };
+
+struct NativeSlot {
+  char magic[16];
+  uint32_t capacity;
+  uint32_t image_size;
+  uint16_t records_start;
+  uint16_t program;
+  uint8_t image[IMAGE_SLOT_CAPACITY];
+};
+static_assert(sizeof(NativeSlot) == 28 + IMAGE_SLOT_CAPACITY, "no padding in the slot");
