@@ -10,17 +10,29 @@ set(LESOMATIK_REALMODE_FLAGS
 
 set_property(GLOBAL PROPERTY LESOMATIK_CORE_SOURCES "")
 
-# lesomatik_core_library(NAME SOURCES...): a host static library from core sources, whose
-# sources are also registered for the real-mode check. Headers are found from the project root.
-function(lesomatik_core_library name)
-  add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  foreach(src IN LISTS ARGN)
-    if(src MATCHES "\\.cc$")
-      get_filename_component(abs ${src} ABSOLUTE)
-      set_property(GLOBAL APPEND PROPERTY LESOMATIK_CORE_SOURCES ${abs})
-    endif()
-  endforeach()
+# lesomatik_core_folder(): every .cc of the calling folder belongs to the core, except *_test.cc,
+# which are unit tests of the core. All core sources form one static library, lesomatik_core, so
+# that each program links exactly the procedures it uses; unit tests form lesomatik_core_test.
+function(lesomatik_core_folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  set(tests ${sources})
+  list(FILTER sources EXCLUDE REGEX "_test\\.cc$")
+  list(FILTER tests INCLUDE REGEX "_test\\.cc$")
+  set_property(GLOBAL APPEND PROPERTY LESOMATIK_CORE_SOURCES ${sources})
+  set_property(GLOBAL APPEND PROPERTY LESOMATIK_CORE_TESTS ${tests})
+endfunction()
+
+# Called once after every core folder: the host library and its unit tests.
+function(lesomatik_core_targets)
+  get_property(sources GLOBAL PROPERTY LESOMATIK_CORE_SOURCES)
+  add_library(lesomatik_core STATIC ${sources})
+  target_include_directories(lesomatik_core PUBLIC ${CMAKE_SOURCE_DIR})
+  get_property(tests GLOBAL PROPERTY LESOMATIK_CORE_TESTS)
+  if(tests)
+    add_executable(lesomatik_core_test ${tests})
+    target_link_libraries(lesomatik_core_test PRIVATE lesomatik_core lesomatik_test_support GTest::gtest_main)
+    gtest_discover_tests(lesomatik_core_test DISCOVERY_TIMEOUT 30)
+  endif()
 endfunction()
 
 function(lesomatik_freestanding_check)
