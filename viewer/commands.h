@@ -9,6 +9,10 @@
 // next_line; sets viewer.redraw_pending when the page is to be drawn from it.
 uint16_t page_jump(uint8_t code);
 
+// Gives the search state and both input fields (page_field, search_field) their start values.
+// pageview_main calls it once at start-up, so a program run in-process starts as DOS starts it.
+void start_search();
+
 // Search. begin_search returns false when the user cancelled the entry.
 bool begin_search();
 void begin_anchor_search(uint8_t anchor);
