@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,12 @@ struct ProgramExit {
 
 // Thrown out of the program when it waits for input that the script does not hold.
 struct InputExhausted {};
+
+// Thrown when the program breaks a rule of the machine (a write outside video memory, a port the
+// machine does not have, returning from its entry): a fault in the program, never in its input.
+struct Fault : std::logic_error {
+  using std::logic_error::logic_error;
+};
 
 class Machine {
  public:
