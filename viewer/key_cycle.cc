@@ -1,0 +1,97 @@
+#include "viewer/key_cycle.h"
+
+#include "docimage/document_image.h"
+#include "viewer/commands.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+constexpr uint16_t NO_LINE = 0xFFFF;  // a step that yields -1 stores 0
+
+uint8_t capital(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 0x20) : ch; }
+
+// The rows of the key cycle for an extended key that no command took.
+uint16_t extended_key_step(uint8_t code) {
+  const uint16_t next = viewer.next_line;
+  switch (code) {
+    case SCAN_PGDN:
+      return clamp_line(static_cast<int16_t>(next));
+    case SCAN_PGUP:
+      if (static_cast<int16_t>(next - PAGE_LINES) <= 0) return 0;
+      return clamp_line(static_cast<int16_t>(next - 2 * PAGE_LINES));
+    case SCAN_HOME:
+      return 0;
+    case SCAN_END:
+      return clamp_line(static_cast<int16_t>(header().line_count - PAGE_LINES));
+    default:
+      // Any other key: the page on screen stands. After a command covered it, draw it again.
+      if (viewer.restore_pending) {
+        viewer.restore_pending = false;
+      } else {
+        viewer.redraw_pending = false;
+      }
+      return viewer.page_top;
+  }
+}
+
+uint16_t character_key_step(uint8_t code) {
+  if (viewer.restore_pending) {
+    viewer.restore_pending = false;
+    viewer.redraw_pending = true;
+    return viewer.page_top;
+  }
+  viewer.redraw_pending = false;
+  return page_jump(code);
+}
+
+}  // namespace
+
+CommandStep command_key_step(KeyEvent event) {
+  if (event.extended) {
+    switch (event.code) {
+      case SCAN_F7:
+        return {begin_search(), event};
+      case SCAN_F8:
+        return {true, event};
+      case SCAN_F2:
+        begin_anchor_search(0x00);
+        return {true, event};
+      case SCAN_F3:
+        begin_anchor_search(0xFF);
+        return {true, event};
+      case SCAN_F1:
+        return {false, show_help()};
+      case SCAN_ALT_P:
+        return {false, print_document()};
+      case SCAN_ALT_D:
+        return {false, export_document()};
+      default:
+        return {false, event};
+    }
+  }
+  // a to z count as A to Z here, so s and w act as S and W.
+  switch (capital(event.code)) {
+    case 'S':
+      return {begin_search(), event};
+    case 'W':
+      return {true, event};
+    default:
+      return {false, event};
+  }
+}
+
+bool key_cycle() {
+  viewer.redraw_pending = true;
+  const CommandStep step = command_key_step(read_key());
+  uint16_t next;
+  if (step.search_requested) {
+    next = search_next();  // redraw_pending stays set: the page of the hit is drawn
+  } else {
+    reset_hit_state();
+    if (step.event.code == KEY_ESC) return true;  // ESC, and the right mouse button
+    next = step.event.extended ? extended_key_step(step.event.code)
+                               : character_key_step(step.event.code);
+  }
+  viewer.next_line = next == NO_LINE ? 0 : next;
+  return false;
+}
