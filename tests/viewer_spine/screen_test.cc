@@ -140,7 +140,9 @@ TEST(ClearScreen, BorderTakesTheHighNibbleOfBaseAttr) {
   EXPECT_EQ(emu::machine().border_colour, 4);
   EXPECT_EQ(emu::machine().mode_control, 0x09);
   // The whole 16 KB is blanked, hidden pages included.
-  EXPECT_EQ(emu::machine().cell_at(VIDEO_COLOUR, 25 * 4 + 1, 79), (Cell{0x20, 0x4F}));
+  const auto& memory = emu::machine().colour_memory;
+  EXPECT_EQ(memory[2 * 8191], 0x20);
+  EXPECT_EQ(memory[2 * 8191 + 1], 0x4F);
 }
 
 }  // namespace
