@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (the 16-bit core check included) and runs every test.
+# Installs what is missing, builds everything (the 16-bit core check included) and runs every
+# test; then builds the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs it once more. Any failure or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+jobs=$(nproc)
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+[ -f build-asan/CMakeCache.txt ] ||
+  cmake -S . -B build-asan "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DLESOMATIK_SANITIZE=ON
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
