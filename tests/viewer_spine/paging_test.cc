@@ -40,6 +40,7 @@ struct PagingCase {
   std::vector<uint8_t> keys;  // scan codes
   int page_top;               // line shown in row 0
   int rows_drawn;             // rows showing a line; the rest are cleared
+  int next_line = -1;         // when not page_top + rows_drawn (after a key that drew nothing)
 };
 
 class Paging : public testing::TestWithParam<PagingCase> {};
@@ -51,7 +52,7 @@ TEST_P(Paging, DrawsThePageThatStartsAtTheExpectedLine) {
   spine::run_pageview(fixture::numbered_image(c.lines), script);
 
   EXPECT_EQ(viewer.page_top, c.page_top);
-  EXPECT_EQ(viewer.next_line, c.page_top + c.rows_drawn);
+  EXPECT_EQ(viewer.next_line, c.next_line >= 0 ? c.next_line : c.page_top + c.rows_drawn);
   const emu::Machine& m = emu::machine();
   for (int row = 0; row < 24; ++row) {
     if (row < c.rows_drawn) {
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A key without a command sets next_line to page_top: the next PgDn stays.
         PagingCase{"UnhandledKeyThenPgDn", 528, {SCAN_F5, SCAN_PGDN}, 0, 24},
         PagingCase{"UnhandledKeyThenTwoPgDn", 528, {SCAN_F5, SCAN_PGDN, SCAN_PGDN}, 24, 24},
-        PagingCase{"CursorKeysAreNoPagingKeys", 528, {SCAN_PGDN, SCAN_DOWN, SCAN_UP}, 24, 24}),
+        PagingCase{"CursorKeysAreNoPagingKeys", 528, {SCAN_PGDN, SCAN_DOWN, SCAN_UP}, 24, 24, 24}),
     [](const testing::TestParamInfo<PagingCase>& info) { return info.param.name; });
 
 TEST(PageviewKeys, KeyWithoutCommandDrawsNothing) {
