@@ -49,6 +49,8 @@ bool dos_input_ready() {
   if (++m.empty_polls >= 2) {
     m.empty_polls = 0;
     m.wait_for_input();
+    // What the user typed meanwhile is waiting now: the keyboard still comes before the mouse.
+    return !m.keyboard.empty();
   }
   return false;
 }
