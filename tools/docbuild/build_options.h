@@ -1,0 +1,58 @@
+// What one docbuild run is asked to do, and the command line that says it.
+#pragma once
+
+#include <stdint.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docimage/document_image.h"
+#include "platform/native_slot.h"
+
+namespace docbuild {
+
+enum class Program { pageview, listview, listprint };
+enum class Encoding { utf8, cp437 };
+
+std::string_view program_name(Program program);
+std::optional<Program> parse_program(std::string_view name);
+SlotProgram slot_program(Program program);
+// The export file name a program's header carries unless --export-name says otherwise.
+std::string_view default_export_name(Program program);
+
+// The header values of the delivered programs.
+constexpr uint8_t DEFAULT_TEXT_ATTR = 0x1F;
+constexpr uint8_t DEFAULT_STATUS_ATTR = 0x4E;
+constexpr std::array<MarkupPair, 4> DEFAULT_MARKUP_PAIRS = {
+    MarkupPair{0x20, 0xE0}, MarkupPair{0x50, 0xE2}, MarkupPair{0x07, 0xE2}, MarkupPair{0x14, 0xF1}};
+
+struct BuildOptions {
+  Program program = Program::pageview;
+  std::string target = "native";
+  std::string runtime;  // empty: the runtime installed beside docbuild
+  std::string export_name;
+  Encoding encoding = Encoding::utf8;
+  std::optional<unsigned> expect_lines;
+  uint8_t text_attr = DEFAULT_TEXT_ATTR;
+  uint8_t status_attr = DEFAULT_STATUS_ATTR;
+  std::array<MarkupPair, 4> markup_pairs = DEFAULT_MARKUP_PAIRS;
+  std::string output;
+  std::string document;
+};
+
+// What the command line asks for: a build, or only the help or the version text.
+struct CommandLine {
+  enum class Action { build, help, version } action = Action::build;
+  BuildOptions options;
+};
+
+// Reads the arguments after the program name. Throws UsageError for anything it cannot take.
+CommandLine parse_command_line(const std::vector<std::string>& args);
+
+std::string help_text();
+std::string version_text();
+
+}  // namespace docbuild

@@ -1,0 +1,26 @@
+// One run of the document compiler, callable without a process: the executable is a thin main
+// over run(), and tests and the fuzzer call build() or run() directly.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tools/docbuild/build_options.h"
+
+namespace docbuild {
+
+// Reads options.document, checks it, and writes options.output through the chosen target.
+// executable_dir is where docbuild lies; the default runtime is found from there.
+// Throws BuildError when anything is wrong; nothing is written then.
+void build(const BuildOptions& options, const std::string& executable_dir);
+
+// The runtime a build starts from: --runtime, or <executable_dir>/../lib/lesomatik/<program>.
+std::string runtime_path(const BuildOptions& options, const std::string& executable_dir);
+
+// The whole command: args are the arguments after the program name. Help and version go to out,
+// every message to err. Returns the exit status: 0 done, 1 for any fault.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const std::string& executable_dir);
+
+}  // namespace docbuild

@@ -1,0 +1,103 @@
+#include "tools/docbuild/line_rules.h"
+
+#include <algorithm>
+
+#include "docimage/document_image.h"
+#include "tools/docbuild/cp437.h"
+
+namespace docbuild {
+namespace {
+
+constexpr unsigned LISTPRINT_MAX_LINE_BYTES = 80;
+
+bool is_markup(uint8_t b, const std::array<uint8_t, 3>& markup) {
+  return std::find(markup.begin(), markup.end(), b) != markup.end();
+}
+
+// The 1-based column of the byte that makes the running total pass limit, or 0.
+int column_past(const LineBytes& line, unsigned limit, unsigned (*cost)(uint8_t, const std::array<uint8_t, 3>&),
+                const std::array<uint8_t, 3>& markup) {
+  unsigned total = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    total += cost(line[i], markup);
+    if (total > limit) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+unsigned cell_cost(uint8_t b, const std::array<uint8_t, 3>& markup) {
+  if (b == TAB) return TAB_WIDTH;
+  return is_markup(b, markup) ? 0 : 1;
+}
+
+unsigned plain_cost(uint8_t b, const std::array<uint8_t, 3>&) { return b == TAB ? TAB_WIDTH : 1; }
+
+}  // namespace
+
+std::array<uint8_t, 3> markup_characters(const std::array<MarkupPair, 4>& pairs) {
+  return {pairs[0].character, pairs[1].character, pairs[2].character};
+}
+
+unsigned line_width(const LineBytes& line, const std::array<uint8_t, 3>& markup) {
+  unsigned width = 0;
+  for (uint8_t b : line) width += cell_cost(b, markup);
+  return width;
+}
+
+unsigned plain_length(const LineBytes& line) {
+  unsigned length = 0;
+  for (uint8_t b : line) length += plain_cost(b, {});
+  return length;
+}
+
+void check_lines(const std::string& file, const std::vector<LineBytes>& lines, const BuildOptions& options,
+                 std::vector<Diagnostic>& problems) {
+  const auto markup = markup_characters(options.markup_pairs);
+  const bool listprint = options.program == Program::listprint;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const LineBytes& line = lines[i];
+    const int number = static_cast<int>(i) + 1;
+    if (listprint) {
+      // listprint prints a line as stored: a markup byte would reach the printer as a glyph.
+      const auto m = std::find_if(line.begin(), line.end(), [&](uint8_t b) { return is_markup(b, markup); });
+      if (m != line.end()) {
+        problems.push_back({file, number, static_cast<int>(m - line.begin()) + 1,
+                            "markup character " + hex_byte(*m) + " ('" + utf8(cp437_glyph(*m)) +
+                                "'); listprint prints lines as they are and takes no markup"});
+        continue;
+      }
+      if (const int column = column_past(line, LISTPRINT_MAX_LINE_BYTES, plain_cost, markup)) {
+        problems.push_back({file, number, column,
+                            "line is " + std::to_string(plain_length(line)) +
+                                " bytes long once TABs are expanded; listprint prints at most 80"});
+        continue;
+      }
+    }
+    if (const int column = column_past(line, MAX_LINE_CELLS, cell_cost, markup)) {
+      problems.push_back({file, number, column,
+                          "line is " + std::to_string(line_width(line, markup)) +
+                              " cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)"});
+    } else if (const int column = column_past(line, MAX_LINE_BYTES, plain_cost, markup)) {
+      problems.push_back({file, number, column,
+                          "line is " + std::to_string(plain_length(line)) +
+                              " bytes long once TABs are expanded; at most 128 fit the line buffer"});
+    }
+  }
+
+  const size_t count = lines.size();
+  if (count == 0) {
+    problems.push_back({file, 0, 0, "no lines: a document needs at least one"});
+  } else if (options.program == Program::pageview && count > MAX_PAGEVIEW_LINES) {
+    problems.push_back({file, 0, 0,
+                        std::to_string(count) + " lines; pageview takes at most 6144 (256 pages of 24 lines)"});
+  } else if (count > 65535) {
+    problems.push_back({file, 0, 0, std::to_string(count) + " lines; a document holds at most 65535"});
+  }
+  if (options.expect_lines && count != *options.expect_lines) {
+    problems.push_back({file, 0, 0,
+                        std::to_string(count) + " lines, but --expect-lines asks for " +
+                            std::to_string(*options.expect_lines)});
+  }
+}
+
+}  // namespace docbuild

@@ -1,0 +1,30 @@
+// docbuild: compiles a text document into a Lesomatik program.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/docbuild/docbuild.h"
+
+namespace {
+
+// The directory docbuild was started from, for the runtimes installed beside it.
+std::string executable_dir(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) self = std::filesystem::absolute(argv0, ec);
+  return self.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const int status = docbuild::run(args, std::cout, std::cerr, executable_dir(argc > 0 ? argv[0] : "docbuild"));
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "docbuild: cannot write to standard output\n";
+    return 1;
+  }
+  return status;
+}

@@ -1,0 +1,94 @@
+#include "tools/docbuild/source_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "docimage/document_image.h"
+#include "tools/docbuild/cp437.h"
+
+namespace docbuild {
+namespace {
+
+std::string code_point_name(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+// Why c cannot be stored, for a character that has no plain code page 437 byte.
+std::string refusal(char32_t c) {
+  if (c == 0x00) return "control character U+0000; byte 00h (an anchor) needs --encoding cp437";
+  if (c < 0x20 || c == 0x7F) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    return "control character " + code_point_name(c) + "; write its glyph '" + utf8(cp437_glyph(b)) +
+           "' for byte " + hex_byte(b) + ", or use --encoding cp437";
+  }
+  return code_point_name(c) + " '" + utf8(c) + "' has no code page 437 byte";
+}
+
+LineBytes decode_utf8_line(const std::string& file, int line_number, std::string_view text,
+                           std::vector<Diagnostic>& problems) {
+  LineBytes out;
+  for (size_t pos = 0; pos < text.size();) {
+    const int column = static_cast<int>(out.size()) + 1;
+    const Utf8Char ch = decode_utf8(text, pos);
+    if (!ch.code_point) {
+      problems.push_back({file, line_number, column,
+                          "invalid UTF-8 (byte " + hex_byte(static_cast<uint8_t>(text[pos])) +
+                              "); is the file in code page 437? then use --encoding cp437"});
+      out.push_back('?');
+    } else if (*ch.code_point == TAB) {
+      out.push_back(TAB);
+    } else if (const auto b = cp437_byte(*ch.code_point); b && *b == TAB) {
+      // The screen glyph of 09h: a line holds that byte only as TAB.
+      problems.push_back({file, line_number, column,
+                          code_point_name(*ch.code_point) + " '" + utf8(*ch.code_point) +
+                              "' is the glyph of byte 09h, which a line can only hold as TAB"});
+      out.push_back('?');
+    } else if (b) {
+      out.push_back(*b);
+    } else {
+      problems.push_back({file, line_number, column, refusal(*ch.code_point)});
+      out.push_back('?');
+    }
+    pos += ch.length;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string read_source_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw BuildError(path, std::string("cannot read: ") + std::strerror(errno));
+  std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw BuildError(path, std::string("cannot read: ") + std::strerror(errno));
+  return content;
+}
+
+std::vector<LineBytes> decode_source(const std::string& file, std::string_view content, Encoding encoding,
+                                     std::vector<Diagnostic>& problems) {
+  if (encoding == Encoding::utf8 && content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+  std::vector<LineBytes> lines;
+  size_t start = 0;
+  while (start < content.size()) {
+    size_t end = content.find('\n', start);
+    const size_t next = end == std::string_view::npos ? content.size() : end + 1;
+    if (end == std::string_view::npos) end = content.size();
+    std::string_view text = content.substr(start, end - start);
+    if (next != end && !text.empty() && text.back() == '\r') text.remove_suffix(1);
+    const int line_number = static_cast<int>(lines.size()) + 1;
+    LineBytes bytes = encoding == Encoding::cp437 ? LineBytes(text.begin(), text.end())
+                                                  : decode_utf8_line(file, line_number, text, problems);
+    if (bytes.empty()) bytes.push_back(' ');
+    lines.push_back(std::move(bytes));
+    start = next;
+  }
+  return lines;
+}
+
+}  // namespace docbuild

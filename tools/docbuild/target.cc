@@ -1,0 +1,25 @@
+#include "tools/docbuild/target.h"
+
+namespace docbuild {
+
+const std::vector<const Target*>& all_targets() {
+#define DOCBUILD_LIST_TARGET(name) &name##_target,
+  static const std::vector<const Target*> targets = {DOCBUILD_TARGETS(DOCBUILD_LIST_TARGET)};
+#undef DOCBUILD_LIST_TARGET
+  return targets;
+}
+
+const Target* find_target(std::string_view name) {
+  for (const Target* t : all_targets()) {
+    if (t->name == name) return t;
+  }
+  return nullptr;
+}
+
+std::string target_names() {
+  std::string names;
+  for (const Target* t : all_targets()) names += (names.empty() ? "" : ", ") + std::string(t->name);
+  return names;
+}
+
+}  // namespace docbuild

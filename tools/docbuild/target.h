@@ -1,0 +1,40 @@
+// What docbuild writes from a compiled document: each target (a bare image, a terminal program,
+// ...) lives in its own target_<name>.cc and defines one Target named <name>_target.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/docbuild/build_options.h"
+#include "tools/docbuild/image_builder.h"
+
+namespace docbuild {
+
+struct TargetRequest {
+  const BuildOptions& options;
+  const CompiledDocument& document;
+  std::string runtime;  // the prebuilt program to start from; empty for targets that take none
+};
+
+struct Target {
+  std::string_view name;
+  std::string_view summary;  // one line for --help
+  bool uses_runtime;
+  // Writes options.output. Throws BuildError for a fault in the document, the runtime or the
+  // output; must leave no output behind when it does.
+  void (*write)(const TargetRequest& request);
+};
+
+// Every target, in the order --help lists them. A new target is one more X(name) here.
+#define DOCBUILD_TARGETS(X) X(native) X(image)
+
+#define DOCBUILD_DECLARE_TARGET(name) extern const Target name##_target;
+DOCBUILD_TARGETS(DOCBUILD_DECLARE_TARGET)
+#undef DOCBUILD_DECLARE_TARGET
+
+const std::vector<const Target*>& all_targets();
+const Target* find_target(std::string_view name);
+std::string target_names();  // "native, image"
+
+}  // namespace docbuild
