@@ -1,0 +1,48 @@
+// The text search and the hit highlight: a typed text looked for line by line with A-Z folded,
+// continued after the last hit, wrapped once to the top, and its cells recoloured on the page;
+// F2 and F3 look for the anchor bytes 00h and FFh. The commands are declared in viewer/commands.h.
+#pragma once
+
+#include <stdint.h>
+
+#include "docimage/document_image.h"
+#include "input/field_editor.h"
+
+struct SearchState {
+  uint16_t search_last_line;  // the next pass begins after this line: last hit, or where begun
+  uint16_t search_end_line;   // end of the current pass, exclusive
+  uint16_t search_wrap_line;  // end of the wrap pass, exclusive: where the search was begun
+  bool search_wrap_pending;   // the pass from the top of the document is still to come
+  uint8_t hit_column;         // byte offset of the found text within its line
+  uint8_t hit_row;            // row on the page of the line that holds it
+  bool hit_shown;             // highlight the found text after the page is drawn
+  bool anchor_active;         // the search was begun by F2 or F3
+};
+
+extern SearchState search;
+
+// The search text: twelve characters from 20h to 80h; an anchor search makes it one byte.
+extern InputField search_field;
+constexpr InputField SEARCH_FIELD_START{12, 0, {}, 0x20, 0x80};
+
+constexpr uint8_t SEARCH_PROMPT_COLUMN = 34;
+constexpr uint8_t SEARCH_TEXT_COLUMN = 40;  // right after "Such:"
+constexpr uint8_t ANCHOR_F2 = 0x00;
+constexpr uint8_t ANCHOR_F3 = 0xFF;
+constexpr uint8_t BELL = 0x07;
+constexpr uint8_t MONO_HIGHLIGHT = 0xF0;
+
+// A to Z become a to z; every other byte stays as it is.
+inline uint8_t fold(uint8_t ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<uint8_t>(ch | 0x20) : ch; }
+
+// Looks for the first length bytes of text in record, folded on both sides and wholly within the
+// line. On a match sets column to the leftmost offset and returns true. An empty text matches
+// nothing.
+bool find_in_line(LineRecord record, const InputField& text, uint8_t& column);
+
+// The screen column of byte offset column of record: the cells draw_line gives the bytes before
+// it (8 for a TAB, none for a markup character of pairs 1 to 3, one for any other byte).
+uint8_t hit_screen_column(LineRecord record, uint8_t column);
+
+// status_attr with the bright bit on a colour screen; black on white on a monochrome one.
+uint8_t highlight_attr();
