@@ -69,6 +69,32 @@ uint8_t parse_hex_byte(std::string_view option, std::string_view what, std::stri
   return static_cast<uint8_t>(std::stoul(std::string(digits), nullptr, 16));
 }
 
+// "    name    summary", the summary wrapped at word boundaries to fit 80 columns.
+std::string target_help_line(const Target& target) {
+  constexpr size_t INDENT = 34, WIDTH = 80;
+  std::string line = std::string(26, ' ') + std::string(target.name);
+  line.resize(std::max(line.size() + 1, INDENT), ' ');
+  std::string text;
+  size_t column = line.size();
+  std::string_view rest = target.summary;
+  while (!rest.empty()) {
+    const size_t space = rest.find(' ');
+    const std::string_view word = rest.substr(0, space);
+    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    if (column > INDENT && column + 1 + word.size() > WIDTH) {
+      text += line + "\n";
+      line = std::string(INDENT, ' ');
+      column = INDENT;
+    } else if (column > INDENT) {
+      line += ' ';
+      ++column;
+    }
+    line += word;
+    column += word.size();  // bytes, not cells: summaries are ASCII
+  }
+  return text + line + "\n";
+}
+
 unsigned parse_line_count(std::string_view text) {
   const bool digits = !text.empty() && text.size() <= 5 &&
                       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -219,26 +245,22 @@ std::string help_text() {
   std::string text =
       "Usage: docbuild --program pageview|listview|listprint [options] -o OUT DOC\n"
       "\n"
-      "Compiles the text document DOC into a Lesomatik program (or its bare document image).\n"
+      "Compiles the text document DOC into a Lesomatik program (or its document image).\n"
       "\n"
       "Options:\n"
       "  --program NAME        pageview (full viewer), listview (compact viewer) or\n"
       "                        listprint (print-only program); required\n"
       "  --target NAME         what to write (default native):\n";
-  for (const Target* t : all_targets()) {
-    std::string line = "                          " + std::string(t->name);
-    line.resize(std::max<size_t>(line.size() + 1, 34), ' ');
-    text += line + std::string(t->summary) + "\n";
-  }
+  for (const Target* t : all_targets()) text += target_help_line(*t);
   text +=
       "  --runtime FILE        the prebuilt program to copy (native target); default:\n"
       "                        <docbuild's directory>/../lib/lesomatik/<program>\n"
       "  --export-name NAME    DOS file name (8.3) of the text export; default\n"
       "                        INFOTXT.TXT (pageview), PREISE.TXT (listview),\n"
       "                        PREISDR.TXT (listprint)\n"
-      "  --encoding ENC        utf-8 (default): each character is converted to its\n"
-      "                        code page 437 byte; the glyphs of 01h-1Fh and 7Fh (such as\n"
-      "                        \u263a \u2191 \u2193 \u2302) give those bytes, \u03b1 gives the markup byte E0h;\n"
+      "  --encoding ENC        utf-8 (default): each character becomes its code page\n"
+      "                        437 byte; glyphs of 01h-1Fh and 7Fh (such as \u263a \u2191 \u2193 \u2302)\n"
+      "                        give those bytes, \u03b1 gives the markup byte E0h;\n"
       "                        cp437: the bytes are taken as they are (any byte, the\n"
       "                        anchors 00h and FFh included)\n"
       "  --expect-lines N      fail unless the document has exactly N lines\n"
@@ -246,13 +268,14 @@ std::string help_text() {
       "  --status-attr HH      attribute of the status row (default 4E)\n"
       "  --markup K=AA,CC      markup pair K (1-4) gets attribute AA and character CC;\n"
       "                        may be repeated; default 1=20,E0 2=50,E2 3=07,E2 4=14,F1\n"
-      "  -o, --output OUT      the file to write; it appears only when the build succeeds\n"
+      "  -o, --output OUT      the file to write; it appears only if the build succeeds\n"
       "  -h, --help            this text\n"
       "  --version             docbuild's version\n"
       "\n"
-      "The document: one line per text line, ended by LF (a CR before the LF is dropped, a\n"
-      "final newline makes no extra line). A TAB stays a TAB and shows as 8 blanks. An empty\n"
-      "line is stored as one space. A UTF-8 byte order mark at the start is skipped.\n"
+      "The document: one line per text line, ended by LF (a CR before the LF is\n"
+      "dropped, a final newline makes no extra line). A TAB stays a TAB and shows as\n"
+      "8 blanks. An empty line is stored as one space. A UTF-8 byte order mark at the\n"
+      "start is skipped.\n"
       "Every line must fit 80 screen cells (TAB 8, markup characters of pairs 1-3 none)\n"
       "and 128 bytes once TABs are expanded; pageview takes at most 6144 lines; a\n"
       "listprint line may hold no markup character and at most 80 bytes once expanded.\n"

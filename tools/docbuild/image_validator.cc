@@ -60,11 +60,11 @@ std::optional<std::string> image_fault(std::span<const uint8_t> image, uint16_t 
         if (program == Program::listprint && is_markup(b)) return at_line(index) + "markup character in listprint";
       }
     }
-    if (width > MAX_LINE_CELLS) return at_line(index) + std::to_string(width) + " cells wide";
-    if (plain > MAX_LINE_BYTES) return at_line(index) + "plain text of " + std::to_string(plain) + " bytes";
     if (program == Program::listprint && plain > 80) {
       return at_line(index) + "plain text of " + std::to_string(plain) + " bytes in listprint";
     }
+    if (width > MAX_LINE_CELLS) return at_line(index) + std::to_string(width) + " cells wide";
+    if (plain > MAX_LINE_BYTES) return at_line(index) + "plain text of " + std::to_string(plain) + " bytes";
     pos += 1 + length;
   }
   if (pos != size) {

@@ -37,7 +37,7 @@ void write_native(const TargetRequest& request) {
 
 }  // namespace
 
-const Target native_target = {"native", "a terminal program: the runtime, image in its slot",
+const Target native_target = {"native", "a terminal program (runtime and document)",
                               true, write_native};
 
 }  // namespace docbuild
