@@ -1,0 +1,139 @@
+// --target dos: see target_dos.h.
+#include "tools/docbuild/target_dos.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/dos/code_image.h"
+#include "tools/docbuild/diagnostic.h"
+#include "tools/docbuild/image_validator.h"
+#include "tools/docbuild/output_file.h"
+#include "tools/docbuild/target.h"
+
+namespace docbuild {
+namespace {
+
+constexpr uint16_t PARAGRAPH = 16;
+constexpr uint16_t HEADER_PARAGRAPHS = MZ_HEADER_BYTES / PARAGRAPH;
+// From the load segment (the prefix's segment + 10h) to the end of the prefix's 64 KB segment.
+constexpr uint16_t SEGMENT_PARAGRAPHS_ABOVE_PSP = (65536 - 256) / PARAGRAPH;
+// CS and SS relative to the load segment: 10h paragraphs back, to the prefix's own segment.
+constexpr uint16_t PSP_RELATIVE_SEGMENT = 0xFFF0;
+constexpr uint16_t ENTRY_IP = dos_image::LOAD_OFFSET;
+constexpr uint16_t ENTRY_SP = 0xFFFE;
+
+uint16_t read_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+void put_u16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
+  out[at] = static_cast<uint8_t>(v);
+  out[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+std::string program_of(uint16_t value) {
+  for (Program p : {Program::pageview, Program::listview, Program::listprint}) {
+    if (static_cast<uint16_t>(slot_program(p)) == value) return std::string(program_name(p));
+  }
+  return "an unknown program (" + std::to_string(value) + ")";
+}
+
+std::vector<uint8_t> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw BuildError(path, std::string("cannot read the DOS code image: ") + std::strerror(errno));
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw BuildError(path, std::string("cannot read the DOS code image: ") + std::strerror(errno));
+  return bytes;
+}
+
+void write_dos(const TargetRequest& request) {
+  const DosCodeImage code = parse_dos_code_image(read_file(request.runtime), request.runtime);
+  if (code.program != static_cast<uint16_t>(slot_program(request.options.program))) {
+    throw BuildError(request.runtime, "this is the DOS code image of " + program_of(code.program) +
+                                          ", not of " + std::string(program_name(request.options.program)));
+  }
+  const std::vector<uint8_t> exe =
+      dos_executable(code, request.document, request.options.program, request.options.document);
+  write_file_atomically(request.options.output, exe);
+}
+
+}  // namespace
+
+DosCodeImage parse_dos_code_image(std::span<const uint8_t> bytes, const std::string& file) {
+  const auto fail = [&](const std::string& why) -> BuildError {
+    return BuildError(file, "not a Lesomatik DOS code image: " + why +
+                                " (build/dos/pageview.bin, listview.bin or listprint.bin)");
+  };
+  if (bytes.size() < HEADER_END) throw fail("it is shorter than 45 bytes");
+  if (std::memcmp(bytes.data() + dos_image::MAGIC_OFFSET, dos_image::MAGIC, 8) != 0) {
+    throw fail("no \"LESODOS1\" at byte 3");
+  }
+  DosCodeImage code;
+  code.records_start = read_u16(bytes.data() + dos_image::RECORDS_START_OFFSET);
+  code.image_limit = read_u16(bytes.data() + dos_image::IMAGE_LIMIT_OFFSET);
+  code.program = read_u16(bytes.data() + dos_image::PROGRAM_OFFSET);
+  if (code.records_start != bytes.size()) {
+    throw fail("it holds " + std::to_string(bytes.size()) + " bytes but says its records start at " +
+               std::to_string(code.records_start));
+  }
+  if (code.image_limit < code.records_start || dos_image::LOAD_OFFSET + code.image_limit > 65536) {
+    throw fail("its image limit " + std::to_string(code.image_limit) + " is out of place");
+  }
+  const bool near_entry = bytes[0] == dos_image::NEAR_JUMP;
+  const bool short_entry = bytes[0] == dos_image::SHORT_JUMP && bytes[2] == 0x00;
+  if (!near_entry && !short_entry) throw fail("byte 0 is no entry jump");
+  code.bytes.assign(bytes.begin(), bytes.end());
+  return code;
+}
+
+std::vector<uint8_t> mz_header(size_t image_size) {
+  const size_t file_size = MZ_HEADER_BYTES + image_size;
+  const uint16_t image_paragraphs = static_cast<uint16_t>((image_size + PARAGRAPH - 1) / PARAGRAPH);
+  // Exactly the rest of the segment, at least and at most: the stack lies at its top.
+  const uint16_t extra_paragraphs = static_cast<uint16_t>(SEGMENT_PARAGRAPHS_ABOVE_PSP - image_paragraphs);
+  std::vector<uint8_t> h(MZ_HEADER_BYTES, 0);
+  h[0] = 'M';
+  h[1] = 'Z';
+  put_u16(h, 0x02, static_cast<uint16_t>(file_size % 512));        // bytes in the last page
+  put_u16(h, 0x04, static_cast<uint16_t>((file_size + 511) / 512));  // 512-byte pages
+  put_u16(h, 0x06, 0);                                               // relocations
+  put_u16(h, 0x08, HEADER_PARAGRAPHS);
+  put_u16(h, 0x0A, extra_paragraphs);  // minimum allocation
+  put_u16(h, 0x0C, extra_paragraphs);  // maximum allocation
+  put_u16(h, 0x0E, PSP_RELATIVE_SEGMENT);  // SS
+  put_u16(h, 0x10, ENTRY_SP);
+  put_u16(h, 0x12, 0);  // checksum
+  put_u16(h, 0x14, ENTRY_IP);
+  put_u16(h, 0x16, PSP_RELATIVE_SEGMENT);  // CS
+  put_u16(h, 0x18, 0x1C);  // the (empty) relocation table follows the fixed fields
+  put_u16(h, 0x1A, 0);     // overlay number
+  return h;
+}
+
+std::vector<uint8_t> dos_executable(const DosCodeImage& code, const CompiledDocument& document,
+                                    Program program, const std::string& document_file) {
+  const size_t image_size = code.bytes.size() + document.records.size();
+  if (image_size > code.image_limit) {
+    const size_t room = code.image_limit - code.records_start;
+    throw BuildError(document_file,
+                     "the document's line records take " + std::to_string(document.records.size()) +
+                         " bytes; the DOS " + std::string(program_name(program)) + " holds at most " +
+                         std::to_string(room) + " (its code and data end at image byte " +
+                         std::to_string(code.records_start) + ", .bss and the stack begin at " +
+                         std::to_string(code.image_limit) + "), " +
+                         std::to_string(image_size - code.image_limit) + " bytes too many");
+  }
+  std::vector<uint8_t> image = code.bytes;
+  std::copy(document.header.begin(), document.header.end(), image.begin() + HEADER_OFFSET);
+  image.insert(image.end(), document.records.begin(), document.records.end());
+  require_valid_image(image, code.records_start, program);
+
+  std::vector<uint8_t> exe = mz_header(image.size());
+  exe.insert(exe.end(), image.begin(), image.end());
+  return exe;
+}
+
+const Target dos_target = {"dos", "a 16-bit DOS executable: --runtime build/dos/<program>.bin, then the document",
+                           true, write_dos};
+
+}  // namespace docbuild
