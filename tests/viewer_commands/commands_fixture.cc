@@ -1,0 +1,60 @@
+#include "tests/viewer_commands/commands_fixture.h"
+
+#include "viewer/pageview.h"
+
+namespace commands {
+
+DosResult RecordingDevices::file_create(const char* name, uint16_t attributes) {
+  const DosResult result = MemoryDevices::file_create(name, attributes);
+  if (!result.failed) created.push_back({name, attributes, result.value});
+  return result;
+}
+
+DosResult RecordingDevices::file_write(uint16_t handle, const uint8_t* bytes, uint16_t count) {
+  if (file_short_at && file_writes == *file_short_at && count > 0) {
+    const uint16_t accepted = static_cast<uint16_t>(count - 1);
+    const DosResult result = MemoryDevices::file_write(handle, bytes, accepted);
+    return result.failed ? result : DosResult{false, accepted};
+  }
+  return MemoryDevices::file_write(handle, bytes, count);
+}
+
+DosResult RecordingDevices::file_close(uint16_t handle) {
+  closed.push_back(handle);
+  if (close_fails) return {true, emu::DOS_ERROR_WRITE_FAULT};
+  return MemoryDevices::file_close(handle);
+}
+
+std::optional<emu::ProgramExit> run_pageview(const std::vector<uint8_t>& image, emu::Script& script,
+                                             RecordingDevices& devices, emu::Display display) {
+  emu::Machine& m = emu::machine();
+  m.reset(display, true);
+  m.load_image(image);
+  m.devices = &devices;
+  script.attach(m);
+  return emu::run_program(pageview_main);
+}
+
+std::vector<emu::Cell> snapshot() {
+  std::vector<emu::Cell> cells;
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) cells.push_back(emu::machine().cell(row, column));
+  }
+  return cells;
+}
+
+int line_in_row(int row) {
+  const std::string chars = emu::machine().row_chars(row);
+  if (chars.rfind("Zeile ", 0) != 0) return -1;
+  return std::stoi(chars.substr(6));
+}
+
+std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::string numbered_output(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += "Zeile " + std::to_string(i) + "\r\n";
+  return out;
+}
+
+}  // namespace commands

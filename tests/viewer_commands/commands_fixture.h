@@ -1,0 +1,51 @@
+// Running pageview on the emulated PC for the tests of help, printing and export, with devices
+// that record how the export file was created and closed and can fail a file write or a close.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/emu/machine.h"
+#include "tests/support/script.h"
+
+namespace commands {
+
+class RecordingDevices : public emu::MemoryDevices {
+ public:
+  struct Created {
+    std::string name;
+    uint16_t attributes;
+    uint16_t handle;
+  };
+  std::vector<Created> created;
+  std::vector<uint16_t> closed;
+  bool close_fails = false;
+  std::optional<int> file_short_at;  // this file write (0-based) accepts one byte fewer
+
+  DosResult file_create(const char* name, uint16_t attributes) override;
+  DosResult file_write(uint16_t handle, const uint8_t* bytes, uint16_t count) override;
+  DosResult file_close(uint16_t handle) override;
+};
+
+// Resets the machine, loads image, plugs in devices, attaches script and runs pageview until it
+// ends or the script runs out.
+std::optional<emu::ProgramExit> run_pageview(const std::vector<uint8_t>& image, emu::Script& script,
+                                             RecordingDevices& devices,
+                                             emu::Display display = emu::Display::ega_colour);
+
+// All 25 rows of the active screen.
+std::vector<emu::Cell> snapshot();
+
+// The line index a numbered fixture line shows in row, or -1.
+int line_in_row(int row);
+
+// Bytes as a string, for readable comparisons.
+std::string text(const std::vector<uint8_t>& bytes);
+
+// "Zeile 0\r\nZeile 1\r\n..." for a numbered fixture of n lines.
+std::string numbered_output(int n);
+
+}  // namespace commands
