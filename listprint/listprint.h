@@ -1,5 +1,16 @@
 // listprint: the print-only program.
 #pragma once
 
-// Runs the program on the document the platform loaded; ends through DOS 4Ch.
+#include "input/key_event.h"
+
+// Runs the program on the document the platform loaded; ends through DOS 4Ch with exit code 0
+// when nothing was printed or every printer write went through whole, 1 otherwise.
 [[noreturn]] void listprint_main();
+
+// One key through DOS 07h, without echo: an extended key as 00h and then its code.
+KeyEvent read_answer();
+
+// Every line of the document to the printer (handle 4), expanded and ended with CR LF, then two
+// form feeds. One write per non-empty line, one per line end, one for the form feeds; a failed
+// write does not stop the rest. Returns whether every write went through whole.
+bool print_lines();

@@ -1,0 +1,79 @@
+// listprint: the title and the question on the console, and the document on the printer
+// after a yes.
+#include "listprint/listprint.h"
+
+#include "docimage/document_image.h"
+#include "input/key_event.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint16_t TITLE_LENGTH = 164;
+
+// The title block carries its length as a 16-bit count; the count gives the length of the write.
+struct CountedText {
+  uint16_t length;
+  uint8_t bytes[TITLE_LENGTH + 1];  // and the literal's closing 00h, never written
+};
+
+constexpr CountedText TITLE_BLOCK{
+    TITLE_LENGTH,
+    "\r\n"
+    "Preisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)"
+    "                                  "
+    "                                  "
+    "                                  "
+    "\r\n"};
+static_assert(TITLE_BLOCK.bytes[TITLE_LENGTH - 2] == '\r' && TITLE_BLOCK.bytes[TITLE_LENGTH - 1] == '\n' &&
+                  TITLE_BLOCK.bytes[TITLE_LENGTH] == 0,
+              "the title block is 164 bytes, CR LF last");
+static_assert(sizeof("Preisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)") - 1 == 58,
+              "the title is 58 bytes");
+
+constexpr uint8_t PROMPT[] = "\r\nDrucker bereit? j/n : ";
+constexpr uint16_t PROMPT_LENGTH = sizeof(PROMPT) - 1;
+static_assert(PROMPT_LENGTH == 24, "the prompt is 24 bytes");
+
+constexpr uint8_t LINE_END[] = {0x0D, 0x0A};
+constexpr uint8_t PRINT_END[] = {0x0C, 0x0C};
+
+// A write the printer took whole.
+bool print_bytes(const uint8_t* bytes, uint16_t count) {
+  const DosResult result = dos_write(DOS_PRINTER, bytes, count);
+  return !result.failed && result.value == count;
+}
+
+}  // namespace
+
+KeyEvent read_answer() {
+  const uint8_t first = dos_read_direct();
+  if (first != 0x00) return {false, first};
+  return {true, dos_read_direct()};
+}
+
+bool print_lines() {
+  // Every write is made whatever the one before it gave; the outcome only decides the exit code.
+  bool whole = true;
+  LineRecord record = first_record();
+  uint16_t printed = 0;
+  do {
+    const uint8_t length = expand_line(record);
+    if (length != 0 && !print_bytes(expand_buffer(), length)) whole = false;
+    if (!print_bytes(LINE_END, sizeof LINE_END)) whole = false;
+    record = next_record(record);
+    ++printed;
+  } while (printed < header().line_count);
+  if (!print_bytes(PRINT_END, sizeof PRINT_END)) whole = false;
+  return whole;
+}
+
+void listprint_main() {
+  open_document();
+  dos_write(DOS_STDOUT, TITLE_BLOCK.bytes, TITLE_BLOCK.length);
+  dos_write(DOS_STDOUT, PROMPT, PROMPT_LENGTH);
+  const KeyEvent answer = read_answer();
+  bool whole = true;
+  // The code alone decides: an extended key with code 4Ah or 6Ah is a yes too.
+  if (answer.code == 'J' || answer.code == 'j') whole = print_lines();
+  dos_exit(whole ? 0 : 1);
+}
