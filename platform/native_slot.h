@@ -13,7 +13,9 @@
 
 #include <stdint.h>
 
-constexpr char IMAGE_SLOT_MAGIC[16] = "LESOMATIK-SLOT1";
+// inline: where no code uses the constant it is left out of the object file, debug information
+// included, so that the magic occurs in a runtime only at the start of its slot.
+inline constexpr char IMAGE_SLOT_MAGIC[16] = "LESOMATIK-SLOT1";
 // The PSP and the image together stay below 64 KB, as on DOS.
 constexpr uint32_t IMAGE_SLOT_CAPACITY = 65536 - 256;
 
