@@ -102,7 +102,9 @@ TEST(Cp437, LineEnds) {
     std::vector<LineBytes> expected;
     for (const std::string& w : want) expected.emplace_back(w.begin(), w.end());
     EXPECT_EQ(decode(text, Encoding::utf8), expected) << text;
-    if (text.rfind("\xEF", 0) != 0) EXPECT_EQ(decode(text, Encoding::cp437), expected) << text;
+    if (text.rfind("\xEF", 0) != 0) {  // a byte order mark is text in code page 437
+      EXPECT_EQ(decode(text, Encoding::cp437), expected) << text;
+    }
   }
 }
 

@@ -1,0 +1,39 @@
+// The six documents the build compiles keep every rule of their programs.
+#include <gtest/gtest.h>
+
+#include "tests/support/fixture_image.h"
+#include "tools/docbuild/image_builder.h"
+#include "tools/docbuild/image_validator.h"
+
+namespace docbuild {
+namespace {
+
+struct Delivered {
+  const char* name;
+  Program program;
+  unsigned lines;
+  const char* export_name;
+};
+
+class DeliveredDocuments : public ::testing::TestWithParam<Delivered> {};
+
+TEST_P(DeliveredDocuments, KeepTheirStructure) {
+  const Delivered& d = GetParam();
+  const std::vector<uint8_t> image = fixture::delivered(d.name);
+  EXPECT_EQ(image_fault(image, HOST_RECORDS_START, d.program), std::nullopt);
+  ASSERT_GE(image.size(), HEADER_END);
+  EXPECT_EQ(image[3] | (image[4] << 8), d.lines);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + 31)), d.export_name);
+}
+
+const Delivered kDelivered[] = {
+    {"info", Program::pageview, 528, "INFOTXT.TXT"},   {"handbuch", Program::pageview, 432, "INFOTXT.TXT"},
+    {"share", Program::pageview, 480, "SHARETXT.TXT"}, {"bestell", Program::pageview, 384, "SHARETXT.TXT"},
+    {"preise", Program::listview, 55, "PREISE.TXT"},   {"preisdr", Program::listprint, 55, "PREISDR.TXT"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Build, DeliveredDocuments, ::testing::ValuesIn(kDelivered),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace docbuild
