@@ -1,0 +1,65 @@
+#include "platform/console/console_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "platform/console/cp437_text.h"
+#include "platform/console/raw_terminal.h"
+#include "platform/console/terminal_key.h"
+
+namespace console {
+
+ConsoleOutput::ConsoleOutput(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
+
+void ConsoleOutput::flush(const std::vector<uint8_t>& all) {
+  if (written_ >= all.size()) return;
+  const std::string_view fresh(reinterpret_cast<const char*>(all.data()) + written_,
+                               all.size() - written_);
+  written_ = all.size();
+  if (failure_) return;
+  const std::string text = terminal_ ? console_text_utf8(fresh) : std::string(fresh);
+  const char* next = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = write(fd_, next, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failure_ = std::string("standard output: ") + std::strerror(n < 0 ? errno : ENOSPC);
+      return;
+    }
+    next += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+ConsoleInput::ConsoleInput(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
+
+bool ConsoleInput::feed(emu::Machine& machine) {
+  int error = 0;
+  std::string key;
+  if (terminal_) {
+    const RawTerminal raw(fd_);
+    key = read_terminal_key(fd_, error);
+  } else {
+    char byte;
+    ssize_t got;
+    do {
+      got = read(fd_, &byte, 1);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) error = errno;
+    if (got == 1) key.assign(1, byte);
+  }
+  if (error != 0) failure_ = std::string("standard input: ") + std::strerror(error);
+  if (key.empty()) return false;
+  if (!terminal_) {
+    machine.keyboard.push_back(static_cast<uint8_t>(key[0]));  // the byte as it came
+    return true;
+  }
+  for (uint8_t byte : dos_key_bytes(key)) machine.keyboard.push_back(byte);
+  return true;
+}
+
+}  // namespace console

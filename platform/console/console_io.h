@@ -1,0 +1,45 @@
+// DOS standard output and keyboard input of a console program: the machine's console output
+// goes to stdout, and the keys it waits for come from the terminal or from piped input.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/emu/machine.h"
+
+namespace console {
+
+class ConsoleOutput {
+ public:
+  // CP437 becomes UTF-8 when fd is a terminal; redirected, the bytes go out unchanged.
+  explicit ConsoleOutput(int fd);
+  // Writes the bytes of all not yet written.
+  void flush(const std::vector<uint8_t>& all);
+  // The first write failure, for the program's stderr line.
+  const std::optional<std::string>& failure() const { return failure_; }
+
+ private:
+  int fd_;
+  bool terminal_;
+  size_t written_ = 0;
+  std::optional<std::string> failure_;
+};
+
+class ConsoleInput {
+ public:
+  explicit ConsoleInput(int fd);
+  // Adds the DOS bytes of one key to the machine's keyboard: on a terminal one key read in raw
+  // mode without echo, else one byte of the input. False at the end of input.
+  bool feed(emu::Machine& machine);
+  const std::optional<std::string>& failure() const { return failure_; }
+
+ private:
+  int fd_;
+  bool terminal_;
+  std::optional<std::string> failure_;
+};
+
+}  // namespace console
