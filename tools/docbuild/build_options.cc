@@ -128,6 +128,10 @@ void parse_markup(std::string_view text, BuildOptions& options, std::array<bool,
   options.markup_pairs[index] = {attribute, character};
 }
 
+bool looks_like_markup(std::string_view arg) {
+  return arg.size() >= 4 && arg[0] >= '1' && arg[0] <= '4' && arg[1] == '=' && arg.find(',') != std::string_view::npos;
+}
+
 }  // namespace
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
@@ -221,6 +225,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       o.status_attr = parse_hex_byte(name, "attribute", v);
     } else if (name == "--markup") {
       parse_markup(v, o, markup_seen);
+      // --markup 1=20,E0 2=50,E2: further pairs may follow the first without the option again.
+      while (i + 1 < args.size() && looks_like_markup(args[i + 1])) parse_markup(args[++i], o, markup_seen);
     } else if (name == "-o") {
       if (v.empty()) throw UsageError("-o: empty file name");
       o.output = v;
@@ -266,8 +272,8 @@ std::string help_text() {
       "  --expect-lines N      fail unless the document has exactly N lines\n"
       "  --text-attr HH        attribute of the page body (default 1F)\n"
       "  --status-attr HH      attribute of the status row (default 4E)\n"
-      "  --markup K=AA,CC      markup pair K (1-4) gets attribute AA and character CC;\n"
-      "                        may be repeated; default 1=20,E0 2=50,E2 3=07,E2 4=14,F1\n"
+      "  --markup K=AA,CC ...  markup pair K (1-4) gets attribute AA and character CC;\n"
+      "                        one or more; default 1=20,E0 2=50,E2 3=07,E2 4=14,F1\n"
       "  -o, --output OUT      the file to write; it appears only if the build succeeds\n"
       "  -h, --help            this text\n"
       "  --version             docbuild's version\n"

@@ -28,6 +28,7 @@ struct DocumentCase {
   std::string document;
   std::string message;  // DOC stands for the document's path
 };
+void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.name; }
 
 class DocumentErrors : public ::testing::TestWithParam<DocumentCase> {};
 
@@ -104,6 +105,14 @@ TEST(DocumentErrors, UnreadableDocument) {
   EXPECT_TRUE(ws.files().empty());
 }
 
+TEST(DocumentErrors, DirectoryAsDocument) {
+  Workspace ws;
+  std::filesystem::create_directory(ws.path("doc"));
+  const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), ws.path("doc")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, ws.path("doc") + ": cannot read: Is a directory\n");
+}
+
 TEST(DocumentErrors, AFailedBuildLeavesAnEarlierOutputAsItWas) {
   Workspace ws;
   ws.write("out.img", "old");
@@ -147,6 +156,7 @@ struct OptionCase {
   std::vector<std::string> args;  // the document and -o come from the test unless named here
   std::string message;
 };
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 class OptionErrors : public ::testing::TestWithParam<OptionCase> {};
 
@@ -200,6 +210,8 @@ const OptionCase kOptionCases[] = {
      "--markup: pair 1 cannot use 09h as its character: 09h is TAB in a line"},
     {"MarkupPairTwice", {"--program", "pageview", "--markup", "1=20,E0", "--markup", "1=20,E1", "-o", "OUT", "DOC"},
      "--markup: pair 1 given twice"},
+    {"MarkupListPairTwice", {"--program", "pageview", "--markup", "2=20,E0", "2=20,E1", "-o", "OUT", "DOC"},
+     "--markup: pair 2 given twice"},
     {"ExportDrive", {"--program", "pageview", "--export-name", "A:INFO.TXT", "-o", "OUT", "DOC"},
      "--export-name: 'A:INFO.TXT' names a drive; give a plain file name"},
     {"ExportPath", {"--program", "pageview", "--export-name", "TEXT\\INFO.TXT", "-o", "OUT", "DOC"},

@@ -14,6 +14,7 @@ struct Delivered {
   unsigned lines;
   const char* export_name;
 };
+void PrintTo(const Delivered& c, std::ostream* os) { *os << c.name; }
 
 class DeliveredDocuments : public ::testing::TestWithParam<Delivered> {};
 

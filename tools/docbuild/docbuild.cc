@@ -22,6 +22,14 @@ bool same_file(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+CompiledDocument compile_source(const std::string& file, std::string_view content, const BuildOptions& options) {
+  std::vector<Diagnostic> problems;
+  const std::vector<LineBytes> lines = decode_source(file, content, options.encoding, problems);
+  check_lines(file, lines, options, problems);
+  if (!problems.empty()) throw BuildError(std::move(problems));
+  return compile_document(lines, options);
+}
+
 std::string runtime_path(const BuildOptions& options, const std::string& executable_dir) {
   if (!options.runtime.empty()) return options.runtime;
   const std::filesystem::path path =
@@ -45,13 +53,7 @@ void build(const BuildOptions& options, const std::string& executable_dir) {
     throw BuildError(options.output, "the output would replace the runtime itself");
   }
 
-  const std::string content = read_source_file(options.document);
-  std::vector<Diagnostic> problems;
-  const std::vector<LineBytes> lines = decode_source(options.document, content, options.encoding, problems);
-  check_lines(options.document, lines, options, problems);
-  if (!problems.empty()) throw BuildError(std::move(problems));
-
-  const CompiledDocument document = compile_document(lines, options);
+  const CompiledDocument document = compile_source(options.document, read_source_file(options.document), options);
   target->write(TargetRequest{options, document, runtime});
 }
 

@@ -17,6 +17,7 @@ struct Corruption {
   std::function<void(std::vector<uint8_t>&)> change;
   std::string fault;
 };
+void PrintTo(const Corruption& c, std::ostream* os) { *os << c.name; }
 
 void set_line_count(std::vector<uint8_t>& image, unsigned n) {
   image[3] = static_cast<uint8_t>(n);

@@ -39,7 +39,7 @@ TEST(RoundTrip, Utf8DocumentComesBackThroughTheCore) {
   Workspace ws;
   const std::string doc = ws.write("info.txt", document);
   const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "--export-name", "SHARETXT.TXT",
-                                    "--text-attr", "0x17", "--markup", "3=70,E3", "-o", ws.path("info.img"), doc});
+                                    "--text-attr", "0x17", "--markup", "3=70,E3", "4=15,f2h", "-o", ws.path("info.img"), doc});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::vector<uint8_t> image = ws.read("info.img");
@@ -54,7 +54,7 @@ TEST(RoundTrip, Utf8DocumentComesBackThroughTheCore) {
   ASSERT_EQ(header().line_count, expected.size());
   EXPECT_EQ(header().text_attr, 0x17);
   EXPECT_EQ(header().status_attr, 0x4E);
-  const MarkupPair pairs[4] = {{0x20, 0xE0}, {0x50, 0xE2}, {0x70, 0xE3}, {0x14, 0xF1}};
+  const MarkupPair pairs[4] = {{0x20, 0xE0}, {0x50, 0xE2}, {0x70, 0xE3}, {0x15, 0xF2}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(header().markup_pairs[i].attribute, pairs[i].attribute);
     EXPECT_EQ(header().markup_pairs[i].character, pairs[i].character);

@@ -92,6 +92,7 @@ struct RefusedRuntime {
   std::string message;  // RT stands for the runtime's path
   std::string document = "Zeile\n";
 };
+void PrintTo(const RefusedRuntime& c, std::ostream* os) { *os << c.name; }
 
 class NativeRefusals : public ::testing::TestWithParam<RefusedRuntime> {};
 
