@@ -1,0 +1,131 @@
+#include "tests/host_devices/program_run.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/host_devices/scratch_dir.h"
+
+extern char** environ;
+
+namespace scratch {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> built_program(const std::string& name) {
+  const fs::path path = fs::path(LESOMATIK_BUILD_DIR) / "bin" / name;
+  if (!fs::exists(path)) return std::nullopt;
+  return path;
+}
+
+namespace {
+
+std::vector<std::string> environment_with(const std::map<std::string, std::optional<std::string>>& env) {
+  std::vector<std::string> out;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    if (!env.count(name)) out.push_back(text);
+  }
+  for (const auto& [name, value] : env)
+    if (value) out.push_back(name + "=" + *value);
+  return out;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// A file in the temporary directory, removed when done.
+struct TempFile {
+  std::string path;
+  TempFile() {
+    path = (fs::temp_directory_path() / "lesomatik-run-XXXXXX").string();
+    const int fd = mkstemp(path.data());
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    close(fd);
+  }
+  ~TempFile() { unlink(path.c_str()); }
+};
+
+}  // namespace
+
+Finished run(const std::vector<std::string>& argv,
+             const std::map<std::string, std::optional<std::string>>& env,
+             const std::string& input, const std::string& stdout_path) {
+  TempFile in, out, err;
+  write_file(in.path, input);
+  const std::string& out_path = stdout_path.empty() ? out.path : stdout_path;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.path.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.path.c_str(), O_WRONLY | O_TRUNC, 0);
+  std::vector<std::string> args = argv;
+  std::vector<std::string> envs = environment_with(env);
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, pointers(args).data(),
+                                  pointers(envs).data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + args[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+          stdout_path.empty() ? read_file(out.path) : std::string(), read_file(err.path)};
+}
+
+bool wait_for(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TmuxSession::TmuxSession(const std::string& command, const fs::path& socket_dir)
+    : socket_((socket_dir / "tmux.sock").string()) {
+  if (system("command -v tmux > /dev/null 2>&1") != 0) return;
+  const Finished started = run({"/usr/bin/env", "tmux", "-u", "-S", socket_, "-f", "/dev/null",
+                                "new-session", "-d", "-x", "80", "-y", "25", command},
+                               {{"TMUX", std::nullopt}, {"LANG", "C.UTF-8"}}, "");
+  available_ = started.exit_code == 0;
+}
+
+TmuxSession::~TmuxSession() {
+  if (available_) tmux({"kill-server"});
+}
+
+std::string TmuxSession::tmux(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {"/usr/bin/env", "tmux", "-u", "-S", socket_};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run(argv, {{"TMUX", std::nullopt}, {"LANG", "C.UTF-8"}}, "").out;
+}
+
+std::string TmuxSession::screen() const { return tmux({"capture-pane", "-p", "-t", "0"}); }
+
+void TmuxSession::send_keys(const std::string& keys) const { tmux({"send-keys", "-t", "0", keys}); }
+
+std::string TmuxSession::pane_tty() const {
+  std::string tty = tmux({"display-message", "-p", "-t", "0", "#{pane_tty}"});
+  while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  return tty;
+}
+
+std::string TmuxSession::terminal_settings() const {
+  return run({"/usr/bin/env", "stty", "-F", pane_tty(), "-a"}, {}, "").out;
+}
+
+bool TmuxSession::wait_for_text(const std::string& text) const {
+  return wait_for([&] { return screen().find(text) != std::string::npos; });
+}
+
+}  // namespace scratch

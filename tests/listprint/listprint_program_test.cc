@@ -1,0 +1,198 @@
+// build/bin/listprint as a user runs it: piped answers, a terminal in tmux, printer failures.
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/host_devices/program_run.h"
+#include "tests/host_devices/scratch_dir.h"
+#include "tests/support/fixture_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scratch::read_file;
+
+const std::string CONSOLE =
+    "\r\nPreisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)" + std::string(102, ' ') +
+    "\r\n\r\nDrucker bereit? j/n : ";
+
+// What the printer must get: every line of the delivered document expanded, CR LF, two form feeds.
+std::string expected_printout() {
+  const std::vector<uint8_t> image = fixture::delivered("preisdr");
+  std::string out;
+  for (size_t at = 45; at < image.size(); at += 1 + image[at]) {
+    for (size_t i = 0; i < image[at]; ++i) {
+      const char ch = static_cast<char>(image[at + 1 + i]);
+      out += ch == '\t' ? std::string(8, ' ') : std::string(1, ch);
+    }
+    out += "\r\n";
+  }
+  return out + "\x0c\x0c";
+}
+
+int count_of(const std::string& haystack, const std::string& needle) {
+  int count = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
+    ++count;
+  return count;
+}
+
+class ListprintProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto found = scratch::built_program("listprint");
+    if (!found) GTEST_SKIP() << "build/bin/listprint is not built";
+    program_ = found->string();
+  }
+  scratch::Finished run(const std::string& input, const char* printer = "out.prn") {
+    return scratch::run({program_}, {{"LESOMATIK_PRINTER", std::string(printer)}}, input);
+  }
+  scratch::ScratchDir dir_;
+  std::string program_;
+};
+
+TEST_F(ListprintProgram, PipedYesWritesExactlyTheExpectedBytes) {
+  const scratch::Finished done = run("j\n");
+  EXPECT_EQ(done.exit_code, 0);
+  EXPECT_EQ(done.out, CONSOLE);  // redirected: the CP437 bytes unchanged, nothing after the prompt
+  EXPECT_EQ(done.err, "");
+  EXPECT_EQ(read_file("out.prn"), expected_printout());
+}
+
+TEST_F(ListprintProgram, OtherAnswersAndNoInputPrintNothing) {
+  for (const std::string& input : std::vector<std::string>{"n\n", "", "\r", "x", std::string("\0\x3b", 2)}) {
+    const scratch::Finished done = run(input);
+    EXPECT_EQ(done.exit_code, 0);
+    EXPECT_EQ(done.out, CONSOLE);
+    EXPECT_EQ(done.err, "");
+    EXPECT_FALSE(fs::exists("out.prn"));
+  }
+}
+
+TEST_F(ListprintProgram, PipedExtendedKeyWithCode6AIsAYes) {
+  EXPECT_EQ(run(std::string("\0\x6a", 2)).exit_code, 0);
+  EXPECT_EQ(read_file("out.prn"), expected_printout());
+}
+
+TEST_F(ListprintProgram, PrinterFileIsAppendedTo) {
+  scratch::write_file("out.prn", "vorher\r\n");
+  EXPECT_EQ(run("J").exit_code, 0);
+  EXPECT_EQ(read_file("out.prn"), "vorher\r\n" + expected_printout());
+}
+
+TEST_F(ListprintProgram, FullPrinterGivesOneLineOnStderrAndExitCode1) {
+  const scratch::Finished done = run("j", "/dev/full");
+  EXPECT_EQ(done.exit_code, 1);
+  EXPECT_EQ(done.out, CONSOLE);
+  EXPECT_EQ(done.err, "listprint: /dev/full: No space left on device\n");
+}
+
+TEST_F(ListprintProgram, PrinterCommandGetsTheBytesAndItsFailureIsTold) {
+  const scratch::Finished done = run("j", "|cat > got.prn; echo 'kein Papier' >&2; exit 3");
+  EXPECT_EQ(done.exit_code, 1);
+  EXPECT_EQ(read_file("got.prn"), expected_printout());
+  EXPECT_EQ(done.err,
+            "listprint: printer command \"cat > got.prn; echo 'kein Papier' >&2; exit 3\" exited "
+            "with status 3: kein Papier\n");
+}
+
+TEST_F(ListprintProgram, BrokenStandardOutputIsTold) {
+  const scratch::Finished done =
+      scratch::run({program_}, {{"LESOMATIK_PRINTER", std::string("out.prn")}}, "j", "/dev/full");
+  EXPECT_EQ(done.exit_code, 1);
+  EXPECT_EQ(done.err, "listprint: standard output: No space left on device\n");
+  EXPECT_EQ(read_file("out.prn"), expected_printout());  // the answer still counted
+}
+
+TEST_F(ListprintProgram, RuntimeAndProgramCarryTheSlotMarkerOnce) {
+  const std::string marker("LESOMATIK-SLOT1\0", 16);
+  EXPECT_EQ(count_of(read_file(program_), marker), 1);
+  EXPECT_EQ(count_of(read_file(fs::path(program_).parent_path().parent_path() / "lib" /
+                               "lesomatik" / "listprint"),
+                     marker),
+            1);
+}
+
+TEST_F(ListprintProgram, RuntimeWithoutADocumentSaysSo) {
+  const fs::path runtime =
+      fs::path(program_).parent_path().parent_path() / "lib" / "lesomatik" / "listprint";
+  const scratch::Finished done = scratch::run({runtime.string()}, {}, "j");
+  EXPECT_EQ(done.exit_code, 1);
+  EXPECT_NE(done.err.find("carries no document"), std::string::npos) << done.err;
+  EXPECT_EQ(done.out, "");
+}
+
+class ListprintInTmux : public ListprintProgram {
+ protected:
+  // The pane runs listprint, then records its exit code, the terminal settings it left and any
+  // key bytes it left unread.
+  std::unique_ptr<scratch::TmuxSession> start() {
+    const std::string dir = dir_.path().string();
+    scratch::write_file("run.sh", "echo $$ > pid.txt\nLESOMATIK_PRINTER=out.prn exec '" + program_ + "'\n");
+    scratch::write_file("pane.sh",
+                        "cd '" + dir + "'\n"
+                        "sh run.sh\n"
+                        "echo $? > rc.tmp\n"
+                        "stty -a > stty.txt\n"
+                        "stty -icanon min 0 time 2; dd bs=64 count=1 of=left.txt 2>/dev/null\n"
+                        "mv rc.tmp rc.txt\n"
+                        "sleep 60\n");
+    auto session = std::make_unique<scratch::TmuxSession>("sh '" + dir + "/pane.sh'", dir_.path());
+    return session;
+  }
+  bool finished() {
+    return scratch::wait_for([] { return fs::exists("rc.txt"); });
+  }
+};
+
+TEST_F(ListprintInTmux, KeyJPrintsAndTheTerminalIsRestored) {
+  auto session = start();
+  if (!session->available()) GTEST_SKIP() << "tmux cannot start here";
+  ASSERT_TRUE(session->wait_for_text("Drucker bereit? j/n :")) << session->screen();
+  EXPECT_NE(session->screen().find("Preisliste f\xc3\xbcr WUPPO Programme drucken (eine DIN-A4-Seite)"),
+            std::string::npos)
+      << session->screen();
+  session->send_keys("j");
+  ASSERT_TRUE(finished()) << session->screen();
+  EXPECT_EQ(read_file("rc.txt"), "0\n");
+  EXPECT_EQ(read_file("out.prn"), expected_printout());
+  const std::string stty = read_file("stty.txt");
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+  EXPECT_EQ(session->screen().find('j'), session->screen().find("j/n")) << "the answer is not echoed";
+}
+
+TEST_F(ListprintInTmux, ArrowKeyIsANoAndLeavesNoBytesBehind) {
+  auto session = start();
+  if (!session->available()) GTEST_SKIP() << "tmux cannot start here";
+  ASSERT_TRUE(session->wait_for_text("Drucker bereit? j/n :")) << session->screen();
+  session->send_keys("Up");
+  ASSERT_TRUE(finished()) << session->screen();
+  EXPECT_EQ(read_file("rc.txt"), "0\n");
+  EXPECT_FALSE(fs::exists("out.prn"));
+  EXPECT_EQ(read_file("left.txt"), "");
+}
+
+TEST_F(ListprintInTmux, SignalWhileWaitingForTheAnswerRestoresTheTerminal) {
+  auto session = start();
+  if (!session->available()) GTEST_SKIP() << "tmux cannot start here";
+  ASSERT_TRUE(session->wait_for_text("Drucker bereit? j/n :")) << session->screen();
+  ASSERT_TRUE(scratch::wait_for([] { return fs::exists("pid.txt"); }));
+  // Only once the key is awaited in raw mode does the signal find a terminal to put back.
+  ASSERT_TRUE(scratch::wait_for([&] {
+    return session->terminal_settings().find("-icanon") != std::string::npos;
+  })) << session->terminal_settings();
+  ASSERT_EQ(kill(std::stoi(read_file("pid.txt")), SIGTERM), 0);
+  ASSERT_TRUE(finished()) << session->screen();
+  EXPECT_EQ(read_file("rc.txt"), "143\n");  // ended by the signal itself
+  const std::string stty = read_file("stty.txt");
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+  EXPECT_FALSE(fs::exists("out.prn"));
+}
+
+}  // namespace
