@@ -1,0 +1,49 @@
+// Google Benchmark of the core on the emulated PC: one full search pass over info.txt and one
+// draw_page of its first and of its last page. Wall time per operation; the instruction counts
+// of the same work come from count_instructions under callgrind.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "bench/core/core_workload.h"
+#include "tests/support/fixture_image.h"
+#include "viewer/search.h"
+
+namespace {
+
+void BM_SearchPass(benchmark::State& state) {
+  bench::start_pageview(fixture::delivered("info"));
+  for (auto _ : state) {
+    bench::arm_search_pass();
+    bench::search_pass();
+    benchmark::DoNotOptimize(search);
+  }
+}
+BENCHMARK(BM_SearchPass);
+
+void BM_DrawPage(benchmark::State& state, bool last_page) {
+  bench::start_pageview(fixture::delivered("info"));
+  const uint16_t top = last_page ? bench::last_page_top() : 0;
+  for (auto _ : state) {
+    bench::draw_page_from(top);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK_CAPTURE(BM_DrawPage, first, false);
+BENCHMARK_CAPTURE(BM_DrawPage, last, true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  try {
+    benchmark::RunSpecifiedBenchmarks();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "core_bench: %s\n", e.what());
+    return 1;
+  }
+  benchmark::Shutdown();
+  return 0;
+}
