@@ -1,0 +1,168 @@
+// build/bin/pageview-info in a real terminal (a tmux pane of 80x25): S, a word and Enter show
+// the page of the hit with the word in the highlight colours; W goes on to the next hit.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host_devices/program_run.h"
+
+namespace {
+
+// The colours of one cell as the pane's SGR sequences set them.
+struct Style {
+  std::string foreground = "default";
+  std::string background = "default";
+  bool bold = false;
+  bool operator==(const Style&) const = default;
+};
+
+void apply_sgr(Style& style, const std::string& params) {
+  std::vector<std::string> codes;
+  std::stringstream in(params);
+  for (std::string code; std::getline(in, code, ';');) codes.push_back(code.empty() ? "0" : code);
+  if (codes.empty()) codes.push_back("0");
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const int n = std::stoi(codes[i]);
+    auto extended = [&](std::string& target) {
+      // 38;5;n or 38;2;r;g;b: keep the whole colour as its text.
+      const size_t count = i + 1 < codes.size() && codes[i + 1] == "5" ? 2 : 4;
+      target.clear();
+      for (size_t k = 0; k <= count && i < codes.size(); ++k, ++i) target += codes[i] + ";";
+      --i;
+    };
+    if (n == 0) {
+      style = Style{};
+    } else if (n == 1) {
+      style.bold = true;
+    } else if (n == 22) {
+      style.bold = false;
+    } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
+      style.foreground = codes[i];
+    } else if (n == 39) {
+      style.foreground = "default";
+    } else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) {
+      style.background = codes[i];
+    } else if (n == 49) {
+      style.background = "default";
+    } else if (n == 38) {
+      extended(style.foreground);
+    } else if (n == 48) {
+      extended(style.background);
+    }
+  }
+}
+
+// One pane row: its characters (UTF-8, one code point per cell) and their styles.
+struct PaneRow {
+  std::vector<std::string> chars;
+  std::vector<Style> styles;
+  std::string text(size_t first, size_t count) const {
+    std::string out;
+    for (size_t c = first; c < first + count && c < chars.size(); ++c) out += chars[c];
+    return out;
+  }
+};
+
+std::vector<PaneRow> parse_pane(const std::string& captured) {
+  std::vector<PaneRow> rows(1);
+  Style style;  // tmux carries the style over from line to line
+  for (size_t i = 0; i < captured.size();) {
+    const unsigned char ch = static_cast<unsigned char>(captured[i]);
+    if (ch == '\n') {
+      rows.emplace_back();
+      ++i;
+    } else if (ch == 0x1B && i + 1 < captured.size() && captured[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < captured.size() && !(captured[end] >= 0x40 && captured[end] <= 0x7E)) ++end;
+      if (end < captured.size() && captured[end] == 'm') apply_sgr(style, captured.substr(i + 2, end - i - 2));
+      i = end + 1;
+    } else {
+      size_t length = ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
+      rows.back().chars.push_back(captured.substr(i, length));
+      rows.back().styles.push_back(style);
+      i += length;
+    }
+  }
+  return rows;
+}
+
+// A private tmux server (its own socket, in a directory of its own) with one 80x25 pane.
+class Pane {
+ public:
+  explicit Pane(const std::string& command) {
+    std::string dir = (std::filesystem::temp_directory_path() / "lesomatik-search-XXXXXX").string();
+    if (!mkdtemp(dir.data())) return;
+    dir_ = dir;
+    socket_ = (dir_ / "tmux.sock").string();
+    available_ = tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", command}).exit_code == 0;
+  }
+  ~Pane() {
+    if (available_) tmux({"kill-server"});
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  bool available() const { return available_; }
+  void send_keys(const std::vector<std::string>& keys) const {
+    std::vector<std::string> args{"send-keys", "-t", "0"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    tmux(args);
+  }
+  std::vector<PaneRow> rows() const { return parse_pane(tmux({"capture-pane", "-e", "-p", "-t", "0"}).out); }
+  std::string text() const { return tmux({"capture-pane", "-p", "-t", "0"}).out; }
+
+ private:
+  scratch::Finished tmux(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{"/usr/bin/env", "tmux", "-u", "-S", socket_};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return scratch::run(argv, {{"TMUX", std::nullopt}, {"LANG", "C.UTF-8"}}, "");
+  }
+  std::filesystem::path dir_;
+  std::string socket_;
+  bool available_ = false;
+};
+
+// The word stands in row at column, in the colours of the status row, with the page's colours
+// on both sides.
+bool highlighted(const std::vector<PaneRow>& rows, size_t row, size_t column, const std::string& word) {
+  if (rows.size() < 25 || rows[row].chars.size() < column + word.size() + 1) return false;
+  if (rows[row].text(column, word.size()) != word) return false;
+  const Style status = rows[24].styles.at(1);
+  const Style page = rows[row].styles.at(column - 1);
+  if (page == status || rows[row].styles.at(column + word.size()) != page) return false;
+  for (size_t c = column; c < column + word.size(); ++c)
+    if (rows[row].styles[c] != status) return false;
+  return true;
+}
+
+TEST(PageviewInTerminal, SearchShowsTheHitHighlightedAndRepeats) {
+  const auto program = scratch::built_program("pageview-info");
+  if (!program) GTEST_SKIP() << "build/bin/pageview-info has not been built";
+  if (system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  Pane pane("exec '" + program->string() + "'");
+  if (!pane.available()) GTEST_SKIP() << "tmux cannot start here";
+
+  ASSERT_TRUE(scratch::wait_for([&] { return pane.text().find("ESC:Ende") != std::string::npos; }))
+      << pane.text();
+  pane.send_keys({"S"});
+  ASSERT_TRUE(scratch::wait_for([&] { return pane.text().find(" Such:") != std::string::npos; }))
+      << pane.text();
+  pane.send_keys({"-l", "drucker"});
+  pane.send_keys({"Enter"});
+  // Line 134 of the product information: page 6 (from line 120), row 14, behind a TAB.
+  ASSERT_TRUE(scratch::wait_for([&] { return highlighted(pane.rows(), 14, 35, "Drucker"); }))
+      << pane.text();
+  EXPECT_NE(pane.text().find("wählbaren Spalten, auf dem Drucker"), std::string::npos);
+
+  pane.send_keys({"w"});
+  // Line 142, the same page: the old highlight goes with the drawing of the page.
+  ASSERT_TRUE(scratch::wait_for([&] {
+    const std::vector<PaneRow> rows = pane.rows();
+    return highlighted(rows, 22, 39, "Drucker") && !highlighted(rows, 14, 35, "Drucker");
+  })) << pane.text();
+  pane.send_keys({"Escape"});
+}
+
+}  // namespace
