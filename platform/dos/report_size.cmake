@@ -1,6 +1,6 @@
-# Prints a DOS code image's size at build time: code and data from image byte 45 to
-# records_start, and the room left for the document's line records below .bss and the stack,
-# beside the figures of the original programs.
+# Prints a DOS code image's size at build time (and writes it to OUT): code and data from image
+# byte 45 to records_start, and the room left for the document's line records below .bss and the
+# stack, beside the figures of the original programs.
 file(READ ${IMAGE} layout OFFSET 11 LIMIT 4 HEX)
 string(SUBSTRING ${layout} 0 2 a)
 string(SUBSTRING ${layout} 2 2 b)
@@ -19,7 +19,14 @@ else()
 endif()
 math(EXPR original_code "${original} - 45")
 math(EXPR growth "${code} - ${original_code}")
-message("DOS ${PROGRAM}: records_start ${records_start}, code+data ${code} bytes, "
-        "documents up to ${room} bytes of line records "
-        "(original: records_start ${original}, code+data ${original_code}; "
-        "${growth} bytes more)")
+if(growth LESS 0)
+  math(EXPR growth "0 - ${growth}")
+  set(growth "${growth} bytes less")
+else()
+  set(growth "${growth} bytes more")
+endif()
+string(CONCAT text "DOS ${PROGRAM}: records_start ${records_start}, code+data ${code} bytes, "
+       "documents of up to ${room} bytes of line records "
+       "(original: records_start ${original}, code+data ${original_code}; ${growth})")
+message("${text}")
+file(WRITE ${OUT} "${text}\n")

@@ -6,9 +6,9 @@
 // Built by platform/dos with the programs' flags; run by harness_test.cc.
 #include "platform/platform.h"
 
-// External linkage, so that the compiler cannot take the never-written bytes for constant 0.
-uint8_t startup_probe_bss[300];
-uint32_t startup_probe_word;
+// Volatile, so that the compiler cannot take the never-written bytes for constant 0.
+volatile uint8_t startup_probe_bss[300];
+volatile uint32_t startup_probe_word;
 
 [[noreturn]] void startup_probe_main() {
   uint32_t esp, flags;
