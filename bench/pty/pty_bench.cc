@@ -4,7 +4,8 @@
 //             [--startups N] [--rounds N] [--idle-seconds S] [--quiet-ms MS] [--quick]
 //
 // less is shown the same document as UTF-8 text (see peer_text.h), started without any init or
-// key file, with LESSCHARSET=utf-8. Both run with TERM=xterm-256color in the same environment.
+// key file, with LESSCHARSET=utf-8, and paged with f (pageview with PgDn). Both run with
+// TERM=xterm-256color in the same environment.
 // Prints one line per table row ("row", then figure, ours, peer, ratio, target, verdict, TAB
 // separated) and one per note ("note", text); progress goes to stderr.
 #include <stdlib.h>
@@ -129,9 +130,10 @@ int main(int argc, char** argv) {
     }
     args.settings.env = environment(work);
 
-    // pageview's status row ends in "Bild↑↓"; less's first prompt is the file's name.
-    const ptybench::Viewer ours{"pageview", {args.ours}, "Bild\u2191\u2193", "\x1b[6~", "\x1b[H", "\x1b"};
-    const ptybench::Viewer peer{"less", {args.peer, "-+X", text_file.string()}, name, "\x1b[6~", "g", "q"};
+    // pageview's status row comes with its first frame; less's first prompt is the file's name.
+    // Each is paged with its own page-forward key: PgDn for pageview, f for less.
+    const ptybench::Viewer ours{"pageview", {args.ours}, "#:Seite  Pos1", "\x1b[6~", "\x1b[H", "\x1b"};
+    const ptybench::Viewer peer{"less", {args.peer, "-+X", text_file.string()}, name, "f", "g", "q"};
     const ptybench::Report report = ptybench::measure_terminal_figures(ours, peer, args.settings);
     for (const ptybench::Row& r : report.rows) {
       std::fputs("row", stdout);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "bench/pty/frame_anatomy.h"
 #include "bench/pty/proc_stats.h"
 #include "bench/pty/pty_session.h"
 #include "bench/pty/sample_stats.h"
@@ -109,6 +110,7 @@ Report measure_terminal_figures(const Viewer& ours, const Viewer& peer, const Se
   const Millis quiet(s.quiet_ms);
   std::vector<double> bytes[2];   // the first round: every flip, the one on the last page too
   std::vector<double> frame[2];   // every flip that shows a new page
+  std::vector<std::string> frames[2];  // the bytes of the first round's flips
   progress("page flips, " + std::to_string(s.rounds) + " rounds of " + std::to_string(s.pages) + " pages");
   for (int round = 0; round < s.rounds; ++round) {
     const int flips = round == 0 ? s.pages : s.pages - 1;
@@ -121,7 +123,10 @@ Report measure_terminal_figures(const Viewer& ours, const Viewer& peer, const Se
         if (new_page && b.bytes.empty()) {
           throw std::runtime_error(viewers[v]->label + " drew nothing for PgDn " + std::to_string(flip));
         }
-        if (round == 0) bytes[v].push_back(static_cast<double>(b.bytes.size()));
+        if (round == 0) {
+          bytes[v].push_back(static_cast<double>(b.bytes.size()));
+          frames[v].push_back(b.bytes);
+        }
         if (new_page) frame[v].push_back(ms(b.last - sent));
         if (!new_page) {
           add_note(report, "PgDn on the last page: " + viewers[v]->label + " wrote " +
@@ -179,6 +184,17 @@ Report measure_terminal_figures(const Viewer& ours, const Viewer& peer, const Se
 
   Row r_peak{"peak memory (VmHWM), KiB", std::to_string(peak[0]), std::to_string(peak[1]),
              fixed(static_cast<double>(peak[0]) / static_cast<double>(peak[1]), 2), "report", "reported"};
+
+  // What a typical frame is made of: the flip with the median byte count of each.
+  for (int v = 0; v < 2; ++v) {
+    std::vector<std::string> sorted = frames[v];
+    std::sort(sorted.begin(), sorted.end(),
+              [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    if (!sorted.empty()) {
+      add_note(report, "Median frame of " + viewers[v]->label + ": " +
+                           describe(anatomy_of(sorted[sorted.size() / 2])) + ".");
+    }
+  }
 
   report.rows = {r_bytes, r_start, r_frame, r_idle, r_peak};
   return report;
