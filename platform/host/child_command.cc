@@ -41,9 +41,11 @@ class SigpipeHeld {
   }
   ~SigpipeHeld() {
     if (raised_ && !was_pending_) {
-      const timespec no_wait{0, 0};
-      while (sigtimedwait(&pipe_, nullptr, &no_wait) < 0 && errno == EINTR) {
-      }
+      // Pending, so sigwait takes it at once.
+      sigset_t pending;
+      sigpending(&pending);
+      int taken;
+      if (sigismember(&pending, SIGPIPE) == 1) sigwait(&pipe_, &taken);
     }
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
   }
