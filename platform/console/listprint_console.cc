@@ -75,7 +75,8 @@ int main(int /*argc*/, char** argv) {
     for (const std::string& line : late) report(program, line);
     code = 1;
   } else if (code != 0) {
-    report(program, devices->last_failure());
+    const std::string why = devices->last_failure();
+    report(program, why.empty() ? "a printer write failed" : why);
   }
   for (const auto* failure : {&output.failure(), &input.failure()}) {
     if (*failure) {
