@@ -7,6 +7,7 @@
 #include "tests/dos/dos_pc.h"
 #include "tests/dos/dos_programs.h"
 #include "tests/support/fixture_image.h"
+#include "tools/docbuild/diagnostic.h"
 
 namespace {
 
@@ -131,6 +132,37 @@ TEST(DosCodeImage, EachProgramCarriesItsLayout) {
     // .bss from image_limit, then the stack to the top of the segment.
     EXPECT_GE(stack_bottom, dos_image::LOAD_OFFSET + code.image_limit);
     EXPECT_GE(0x10000 - stack_bottom, 512);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A document of one record per 81 bytes, of record_bytes bytes in all (the last record shorter).
+docbuild::CompiledDocument document_of(size_t record_bytes) {
+  docbuild::CompiledDocument d;
+  const std::vector<uint8_t> host = fixture::numbered_image(1);
+  std::copy(host.begin() + 3, host.begin() + 45, d.header.begin());
+  while (d.records.size() < record_bytes) {
+    const size_t length = std::min<size_t>(80, record_bytes - d.records.size() - 1);
+    d.records.push_back(static_cast<uint8_t>(length));
+    d.records.insert(d.records.end(), length, 'x');
+    ++d.line_count;
+  }
+  d.header[0] = static_cast<uint8_t>(d.line_count);
+  d.header[1] = static_cast<uint8_t>(d.line_count >> 8);
+  return d;
+}
+
+TEST(DosCodeImage, DocbuildTakesTheLargestDocumentAndRefusesOneByteMore) {
+  for (Program program : {Program::pageview, Program::listview, Program::listprint}) {
+    SCOPED_TRACE(std::string(docbuild::program_name(program)));
+    const docbuild::DosCodeImage code = dostest::code_image(program);
+    const size_t room = code.image_limit - code.records_start;
+    // Lines of 80 bytes: pageview's limit of 6144 lines is not reached in 64 KB.
+    EXPECT_EQ(docbuild::dos_executable(code, document_of(room), program, "doc.txt").size(), 64 + code.image_limit);
+    EXPECT_THROW(docbuild::dos_executable(code, document_of(room + 1), program, "doc.txt"), docbuild::BuildError);
   }
 }
 

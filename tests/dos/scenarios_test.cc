@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "input/key_event.h"
+#include "tests/dos/dos_programs.h"
 #include "tests/dos/shared_scenarios.h"
 #include "tests/support/fixture_image.h"
 
@@ -256,13 +257,33 @@ const SubjectSource SUBJECTS[] = {
     {"Numbered100", Program::pageview, nullptr},
     {"Numbered55", Program::listview, nullptr},
     {"TabsAndEmptyLines", Program::listprint, nullptr},
+    // Documents that fill the segment up to .bss: the stack and .bss are right above them.
+    {"LargestPageview", Program::pageview, nullptr},
+    {"LargestListview", Program::listview, nullptr},
+    {"LargestListprint", Program::listprint, nullptr},
 };
+
+// Lines of 80 letters and one shorter line, exactly as many record bytes as the program holds.
+std::vector<std::string> largest_document(Program program) {
+  const docbuild::DosCodeImage code = dostest::code_image(program);
+  size_t room = code.image_limit - code.records_start;
+  std::vector<std::string> lines;
+  for (char letter = 'a'; room > 0; letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1)) {
+    const size_t length = std::min<size_t>(80, room - 1);
+    lines.push_back(std::string(length, letter));
+    room -= length + 1;
+  }
+  return lines;
+}
 
 const Subject& subject(const SubjectSource& source) {
   static std::map<std::string, std::unique_ptr<Subject>> loaded;
   auto& slot = loaded[source.name];
   if (!slot) {
-    if (source.document != nullptr) {
+    if (std::string(source.name).rfind("Largest", 0) == 0) {
+      slot = std::make_unique<Subject>(
+          scenarios::made(source.name, source.program, fixture::image(largest_document(source.program))));
+    } else if (source.document != nullptr) {
       slot = std::make_unique<Subject>(scenarios::delivered(source.name, source.program, source.document));
     } else if (source.program == Program::pageview) {
       slot = std::make_unique<Subject>(scenarios::made(source.name, source.program, fixture::numbered_image(100)));
