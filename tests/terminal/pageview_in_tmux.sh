@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# pageview in a real terminal: tmux runs it in an 80x25 pane, send-keys types and clicks,
+# capture-pane reads the screen. One case per run:
+#   pageview_in_tmux.sh <pageview> <its document> <empty runtime> <case>
+set -euo pipefail
+
+program=$1 document=$2 runtime=$3 case=$4
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+
+fail() { echo "FAIL ($case): $*" >&2; exit 1; }
+[ -x "$program" ] || fail "$program is not built"
+[ -f "$document" ] || fail "$document is missing"
+
+work=$(mktemp -d)
+socket="lesomatik-terminal-$$-$case"
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+# The pane's shell notes the terminal's modes, runs the program (its process id in pid, its
+# exit status in status), notes the modes again and stays, so that the screen can be read.
+cat > "$work/pane.sh" <<'PANE'
+cd "$1"
+echo "the shell before the program"
+stty -g > stty.before
+sh -c 'echo $$ > pid; exec "$@"' sh "$2"
+echo $? > status
+stty -g > stty.after
+echo "the shell after the program"
+exec sleep 600
+PANE
+
+# start [VAR=value ...]: the program in a new 80x25 pane, with these variables.
+start() {
+  local size=(-x 80 -y 25)
+  if [ "${1:-}" = "--small" ]; then size=(-x 60 -y 20); shift; fi
+  local vars=()
+  for v in "$@"; do vars+=(-e "$v"); done
+  tm new-session -d "${size[@]}" "${vars[@]}" -e LC_ALL=C.UTF-8 sh "$work/pane.sh" "$work" "$program"
+}
+
+screen() { tm capture-pane -p -t 0; }
+row() { screen | sed -n "$(($1 + 1))p"; }
+
+# until <what> <command...>: polls the command for up to 10 s.
+until_true() {
+  local what=$1; shift
+  for _ in $(seq 200); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.05
+  done
+  echo "--- screen:" >&2; screen >&2 || true
+  fail "timed out waiting for $what"
+}
+
+# The text of document line i as the page shows it: each TAB 8 blanks, the markup characters of
+# pairs 1 to 3 (alpha, Gamma) not shown, trailing blanks as capture-pane drops them.
+line() { sed -n "$(($1 + 1))p" "$document" | sed -e 's/\t/        /g' -e 's/α//g' -e 's/Γ//g' -e 's/ *$//'; }
+status_row=' ESC:Ende   F1:Hilfe  S:Suche  W:Wiederhole Suche  #:Seite  Pos1  End  Bild↑↓'
+
+row_is() { [ "$(row "$1")" = "$2" ]; }
+page_from() { row_is 0 "$(line "$1")" && row_is 23 "$(line $(($1 + 23)))"; }
+ended() { [ -s "$work/status" ] && [ -s "$work/stty.after" ]; }
+flags() { tm display -p -t 0 "$1"; }
+
+check_restored() {
+  until_true "the program's end" ended
+  cmp -s "$work/stty.before" "$work/stty.after" || fail "stty -g changed: $(cat "$work/stty.before") -> $(cat "$work/stty.after")"
+  # alternate screen, cursor, autowrap, keypad and mouse modes as the shell had them
+  local modes
+  modes=$(flags '#{alternate_on} #{cursor_flag} #{wrap_flag} #{keypad_flag} #{keypad_cursor_flag} #{mouse_any_flag} #{mouse_all_flag} #{mouse_sgr_flag}')
+  [ "$modes" = "0 1 1 0 0 0 0 0" ] || fail "terminal modes after the end: $modes"
+  until_true "the shell's screen back" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -q 'the shell before the program'"
+}
+
+lines=$(wc -l < "$document")
+case "$case" in
+  first_screen)
+    start
+    until_true "the status row" row_is 24 "$status_row"
+    for i in $(seq 0 23); do
+      [ "$(row "$i")" = "$(line "$i")" ] || fail "row $i is '$(row "$i")', line $i is '$(line "$i")'"
+    done
+    # The status row in its colours (4Eh: yellow on red), the page in 1Fh (white on blue).
+    tm capture-pane -p -e -t 0 -S 24 -E 24 | grep -qE $'\e\\[([0-9;]*;)?93(;[0-9;]*)?m' || fail "status row not bright yellow"
+    tm capture-pane -p -e -t 0 -S 24 -E 24 | grep -qE $'\e\\[([0-9;]*;)?41(;[0-9;]*)?m' || fail "status row not on red"
+    tm capture-pane -p -e -t 0 -S 12 -E 12 | grep -qE $'\e\\[([0-9;]*;)?44(;[0-9;]*)?m' || fail "page not on blue"
+    [ "$(flags '#{cursor_flag} #{alternate_on} #{wrap_flag} #{mouse_all_flag} #{mouse_sgr_flag}')" = "0 1 0 1 1" ] ||
+      fail "running modes: $(flags '#{cursor_flag} #{alternate_on} #{wrap_flag} #{mouse_all_flag} #{mouse_sgr_flag}')"
+    ;;
+  paging)
+    start
+    until_true "the first page" page_from 0
+    tm send-keys -t 0 NPage
+    until_true "the second page after PgDn" page_from 24
+    tm send-keys -t 0 End
+    until_true "the last page after End" page_from $((lines - 24))
+    tm send-keys -t 0 PPage
+    until_true "the page before after PgUp" page_from $((lines - 48))
+    tm send-keys -t 0 Home
+    until_true "the first page after Home" page_from 0
+    ;;
+  mouse_click)
+    start
+    until_true "the first page" page_from 0
+    # A left click whose release the program sees: PgDn. Press and release in SGR encoding.
+    tm send-keys -t 0 -H 1b 5b 3c 30 3b 34 30 3b 31 32 4d 1b 5b 3c 30 3b 34 30 3b 31 32 6d
+    until_true "the second page after a click" page_from 24
+    # Four wheel notches down and the right button, which ends the program like ESC.
+    tm send-keys -t 0 -l $'\e[<65;40;12M'
+    tm send-keys -t 0 -l $'\e[<2;40;12M\e[<2;40;12m'
+    check_restored
+    [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after a right click"
+    ;;
+  mouse_off)
+    start LESOMATIK_MOUSE=off
+    until_true "the first page" page_from 0
+    [ "$(flags '#{mouse_any_flag} #{mouse_all_flag}')" = "0 0" ] || fail "mouse reporting on with LESOMATIK_MOUSE=off"
+    tm send-keys -t 0 -H 1b 5b 3c 30 3b 34 30 3b 31 32 4d 1b 5b 3c 30 3b 34 30 3b 31 32 6d
+    tm send-keys -t 0 NPage  # keys still work, and the click before it did nothing
+    until_true "the second page after PgDn" page_from 24
+    tm send-keys -t 0 Escape
+    check_restored
+    ;;
+  escape)
+    start
+    until_true "the first page" page_from 0
+    tm send-keys -t 0 Escape
+    check_restored
+    [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after ESC"
+    ;;
+  ctrl_c)
+    start
+    until_true "the first page" page_from 0
+    tm send-keys -t 0 C-c
+    check_restored
+    [ "$(cat "$work/status")" = 130 ] || fail "exit status $(cat "$work/status") after Ctrl-C"
+    ;;
+  sigterm)
+    start
+    until_true "the first page" page_from 0
+    until_true "the program's process id" test -s "$work/pid"
+    kill -TERM "$(cat "$work/pid")"
+    check_restored
+    [ "$(cat "$work/status")" = 143 ] || fail "exit status $(cat "$work/status") after SIGTERM"
+    ;;
+  small_terminal)
+    start --small
+    until_true "the notice" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -q '80x25.*60x20'"
+    tm send-keys -t 0 NPage  # not for a program the user cannot see
+    tm resize-window -t 0 -x 80 -y 25
+    until_true "the first page once resized" page_from 0
+    until_true "the status row" row_is 24 "$status_row"
+    tm send-keys -t 0 Escape
+    check_restored
+    ;;
+  refusals)
+    # No terminal, a bad display, an empty runtime: one line and exit status 2, before the
+    # terminal is touched.
+    set +e
+    out=$("$program" </dev/null 2>&1 >/dev/null); rc=$?
+    [ $rc = 2 ] && [ "$out" = "$(basename "$program"): standard input and standard output must be a terminal" ] ||
+      fail "no terminal: $rc '$out'"
+    out=$(LESOMATIK_VIDEO=vga "$program" </dev/null 2>&1 >/dev/null); rc=$?
+    [ $rc = 2 ] && [ "$(echo "$out" | wc -l)" = 1 ] && echo "$out" | grep -q 'LESOMATIK_VIDEO' || fail "bad display: $rc '$out'"
+    out=$("$runtime" </dev/null 2>&1 >/dev/null); rc=$?
+    [ $rc = 2 ] && [ "$out" = "$(basename "$runtime"): this runtime carries no document; make a program with docbuild" ] ||
+      fail "empty runtime: $rc '$out'"
+    set -e
+    ;;
+  *)
+    fail "no such case"
+    ;;
+esac
+echo "ok ($case)"
