@@ -4,7 +4,7 @@
 #   pageview_in_tmux.sh <pageview> <its document> <empty runtime> <case>
 set -euo pipefail
 
-program=$1 document=$2 runtime=$3 case=$4
+program=$(realpath -m "$1") document=$(realpath -m "$2") runtime=$(realpath -m "$3") case=$4
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 
 fail() { echo "FAIL ($case): $*" >&2; exit 1; }
@@ -23,7 +23,7 @@ cat > "$work/pane.sh" <<'PANE'
 cd "$1"
 echo "the shell before the program"
 stty -g > stty.before
-sh -c 'echo $$ > pid; exec "$@"' sh "$2"
+sh -c 'echo $$ > pid; exec "$@"' sh "$2" 2> stderr
 echo $? > status
 stty -g > stty.after
 echo "the shell after the program"
@@ -153,6 +153,33 @@ case "$case" in
     until_true "the status row" row_is 24 "$status_row"
     tm send-keys -t 0 Escape
     check_restored
+    ;;
+  export_failure)
+    # The export file cannot be created (a directory has its name): the program ends with the
+    # DOS error, and the front end says why on stderr once the terminal is back.
+    mkdir "$work/INFOTXT.TXT"
+    start
+    until_true "the first page" page_from 0
+    tm send-keys -t 0 M-d
+    until_true "the export question" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -q 'Weiter  j/n'"
+    tm send-keys -t 0 j
+    check_restored
+    [ "$(cat "$work/status")" = 1 ] || fail "exit status $(cat "$work/status") after a failed export"
+    [ "$(cat "$work/stderr")" = "$(basename "$program"): DOS Fehler ! INFOTXT.TXT: Is a directory" ] ||
+      fail "stderr: $(cat "$work/stderr")"
+    ;;
+  printer_failure)
+    # The printer command fails only when the job is done: told after the end, exit status 1.
+    start 'LESOMATIK_PRINTER=|cat >/dev/null; exit 3'
+    until_true "the first page" page_from 0
+    tm send-keys -t 0 M-p
+    until_true "the printer question" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -q 'Drucker bereit j/n'"
+    tm send-keys -t 0 j
+    until_true "the page after printing" page_from 0
+    tm send-keys -t 0 Escape
+    check_restored
+    [ "$(cat "$work/status")" = 1 ] || fail "exit status $(cat "$work/status") after a failed print job"
+    grep -q "^$(basename "$program"): .*exited with status 3" "$work/stderr" || fail "stderr: $(cat "$work/stderr")"
     ;;
   refusals)
     # No terminal, a bad display, an empty runtime: one line and exit status 2, before the
