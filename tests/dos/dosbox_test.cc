@@ -144,16 +144,28 @@ TEST(DosBox, InfoExportsItsDocumentUnderRealDos) {
   std::optional<Child> xvfb;
   const std::string display = start_xvfb(xvfb);
   ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-  // HOME points into the scratch directory: DOSBox writes its own settings file there.
-  Child dosbox({"dosbox", "-conf", (work / "dosbox.conf").string(), "-noconsole"},
-               {"DISPLAY=" + display, "HOME=" + work.string(), "SDL_AUDIODRIVER=dummy"});
-  ASSERT_TRUE(dosbox.started());
+  // The server answers before anything is started on it.
+  bool answers = false;
+  for (int i = 0; i < 100 && !answers; ++i) {
+    answers = std::system(("DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0;
+    if (!answers) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(answers) << "Xvfb on " << display << " does not answer";
 
+  // HOME points into the scratch directory: DOSBox writes its own settings file there.
+  std::optional<Child> dosbox;
   std::string window;
-  for (int i = 0; i < 200 && window.empty(); ++i) {
-    std::string found = capture("DISPLAY=" + display + " xdotool search --name DOSBox 2>/dev/null");
-    window = found.substr(0, found.find('\n'));
-    if (window.empty()) std::this_thread::sleep_for(100ms);
+  for (int attempt = 0; attempt < 2 && window.empty(); ++attempt) {
+    dosbox.reset();
+    dosbox.emplace(std::vector<std::string>{"dosbox", "-conf", (work / "dosbox.conf").string(), "-noconsole"},
+                   std::vector<std::string>{"DISPLAY=" + display, "HOME=" + work.string(), "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(dosbox->started());
+    for (int i = 0; i < 200 && window.empty(); ++i) {
+      std::string found = capture("DISPLAY=" + display + " xdotool search --name DOSBox 2>/dev/null");
+      window = found.substr(0, found.find('\n'));
+      // A DOSBox that could not open the display has ended: start it once more.
+      if (window.empty() && dosbox->wait(100ms).has_value()) break;
+    }
   }
   ASSERT_FALSE(window.empty()) << "no DOSBox window";
 
@@ -180,7 +192,7 @@ TEST(DosBox, InfoExportsItsDocumentUnderRealDos) {
     std::system(("DISPLAY=" + display + " xdotool key --delay 100 " + key).c_str());
     std::this_thread::sleep_for(700ms);
   }
-  const std::optional<int> status = dosbox.wait(60s);
+  const std::optional<int> status = dosbox->wait(60s);
   ASSERT_TRUE(status.has_value()) << "DOSBox did not end after ESC";
   EXPECT_EQ(*status, 0);
 
