@@ -20,7 +20,8 @@ class FrontEndTest : public ::testing::Test {
     pty.start_draining();
   }
   void start() {
-    session.emplace(pty.slave, pty.slave, true);
+    // No mouse reporting: a pty does not answer the query with which the end ends it.
+    session.emplace(pty.slave, pty.slave, /*mouse=*/false);
     front_end.emplace(machine, *session);
   }
   void TearDown() override {

@@ -140,9 +140,7 @@ std::string ScreenRenderer::frame(const ScreenImage& next) {
   }
   cursor_visible_ = cursor.visible;
 
-  if (!shown_) shown_.emplace();
-  shown_->cells = next.cells;
-  shown_->cursor = next.cursor;
+  shown_ = next;
   return out;
 }
 

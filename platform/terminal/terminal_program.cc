@@ -80,13 +80,12 @@ int run_terminal_program(int argc, char** argv, const volatile NativeSlot& slot,
     } catch (const std::exception& e) {
       fault = e.what();
     }
+    machine.on_input_wanted = nullptr;
     session.restore();
   } catch (const std::exception& e) {  // the terminal could not be set up
     say(name, std::string("cannot use the terminal: ") + e.what());
     return EXIT_CANNOT_START;
   }
-  machine.on_input_wanted = nullptr;
-
   int status = 0;
   const std::vector<std::string> failures = machine.devices->finish();
   for (const std::string& line : failures) say(name, line);

@@ -68,6 +68,10 @@ void note_resize(int) {
   errno = saved_errno;
 }
 
+// How long the end waits for the terminal's answer; only a terminal that never answers makes
+// the end this much slower.
+constexpr int64_t ANSWER_WAIT_MS = 500;
+
 int64_t now_ms() {
   timespec t{};
   ::clock_gettime(CLOCK_MONOTONIC, &t);
@@ -145,7 +149,7 @@ void TerminalSession::restore() {
     // for the device attributes and swallow input until the answer (or a short wait) has come.
     if (mouse_) {
       write(std::string(MOUSE_OFF_SEQUENCE) + std::string(DEVICE_ATTRIBUTES_QUERY));
-      const int64_t deadline = now_ms() + 200;
+      const int64_t deadline = now_ms() + ANSWER_WAIT_MS;
       std::string seen;
       for (int64_t left; (left = deadline - now_ms()) > 0;) {
         pollfd p{in_fd_, POLLIN, 0};
