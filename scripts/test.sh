@@ -16,3 +16,5 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+# A few seconds of every fuzz target (clang, libFuzzer), its seed corpus and regression cases first.
+scripts/fuzz.sh 5
