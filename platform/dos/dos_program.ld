@@ -57,6 +57,7 @@ SECTIONS
     dos_bss_end = ABSOLUTE(.);
   }
   dos_image_limit = dos_bss_start;
+  dos_records_offset = dos_records_start - DOS_IMAGE_BASE;
   dos_bss_size = dos_bss_end - dos_bss_start;
   /* A word below the top: in real mode PUSH moves SP only, and the code's 32-bit ESP must
      never reach 10000h. */

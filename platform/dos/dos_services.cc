@@ -1,63 +1,69 @@
 // DOS interrupt 21h for the real-mode programs: keyboard input, console output, the handle
-// services and terminate. Every service is one INT 21h with the registers DOS documents;
-// DOS keeps every register it does not answer in.
+// services and terminate. Every service is one INT 21h with the registers DOS documents; DOS
+// keeps every register it does not answer in.
+//
+// The compiler emits 32-bit code with prefixes, in which a constant costs six bytes where the
+// 16-bit form takes three: function numbers and register values are therefore loaded inside the
+// assembly ("movb $n, %ah"; "ri" operands moved with movw).
 #include "platform/platform.h"
 
-namespace {
+bool dos_input_ready() {
+  uint16_t ax;
+  asm volatile("movb $0x0B, %%ah\n\tint $0x21" : "=a"(ax));
+  return static_cast<uint8_t>(ax) == 0xFF;
+}
 
-constexpr uint16_t ah(uint8_t function) { return static_cast<uint16_t>(function << 8); }
-
-// AH = function, AL = al; returns AL.
-inline uint8_t dos_al(uint8_t function, uint8_t al = 0) {
-  uint16_t ax = static_cast<uint16_t>(ah(function) | al);
-  asm volatile("int $0x21" : "+a"(ax) : : "memory");
+uint8_t dos_read_direct() {
+  uint16_t ax;
+  asm volatile("movb $0x07, %%ah\n\tint $0x21" : "=a"(ax));
   return static_cast<uint8_t>(ax);
 }
 
-}  // namespace
-
-bool dos_input_ready() { return dos_al(0x0B) == 0xFF; }
-
-uint8_t dos_read_direct() { return dos_al(0x07); }
-
-uint8_t dos_read_char() { return dos_al(0x08); }
+uint8_t dos_read_char() {
+  uint16_t ax;
+  asm volatile("movb $0x08, %%ah\n\tint $0x21" : "=a"(ax));
+  return static_cast<uint8_t>(ax);
+}
 
 void dos_write_char(uint8_t ch) {
-  uint16_t ax = ah(0x02);
-  asm volatile("int $0x21" : "+a"(ax) : "d"(ch) : "memory");
+  // DOS answers with the character in AL.
+  asm volatile("movb $0x02, %%ah\n\tint $0x21" : : "d"(ch) : "eax");
 }
 
 DosResult dos_write(uint16_t handle, const uint8_t* bytes, uint16_t count) {
   DosResult result;
-  uint16_t ax = ah(0x40);
-  asm volatile("int $0x21"
-               : "=@ccc"(result.failed), "+a"(ax)
-               : "b"(handle), "c"(count), "d"(bytes)
-               : "memory");
+  uint16_t ax;
+  asm volatile("movw %w2, %%bx\n\tmovw %w3, %%cx\n\tmovw %w4, %%dx\n\tmovb $0x40, %%ah\n\tint $0x21"
+               : "=@ccc"(result.failed), "=a"(ax)
+               : "ri"(handle), "ri"(count), "ri"(bytes)
+               : "ebx", "ecx", "edx", "memory");
   result.value = ax;
   return result;
 }
 
 DosResult dos_create(const char* name, uint16_t attributes) {
   DosResult result;
-  uint16_t ax = ah(0x3C);
-  asm volatile("int $0x21"
-               : "=@ccc"(result.failed), "+a"(ax)
-               : "c"(attributes), "d"(name)
-               : "memory");
+  uint16_t ax;
+  asm volatile("movw %w2, %%cx\n\tmovw %w3, %%dx\n\tmovb $0x3C, %%ah\n\tint $0x21"
+               : "=@ccc"(result.failed), "=a"(ax)
+               : "ri"(attributes), "ri"(name)
+               : "ecx", "edx", "memory");
   result.value = ax;
   return result;
 }
 
 DosResult dos_close(uint16_t handle) {
   DosResult result;
-  uint16_t ax = ah(0x3E);
-  asm volatile("int $0x21" : "=@ccc"(result.failed), "+a"(ax) : "b"(handle) : "memory");
+  uint16_t ax;
+  asm volatile("movw %w2, %%bx\n\tmovb $0x3E, %%ah\n\tint $0x21"
+               : "=@ccc"(result.failed), "=a"(ax)
+               : "ri"(handle)
+               : "ebx");
   result.value = ax;
   return result;
 }
 
 void dos_exit(uint8_t code) {
-  asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(ah(0x4C) | code)));
+  asm volatile("movb $0x4C, %%ah\n\tint $0x21" : : "a"(code));
   __builtin_unreachable();
 }

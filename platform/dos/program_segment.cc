@@ -5,8 +5,8 @@
 
 #include <stddef.h>
 
-// From the linker script: the end of code and data in the segment.
-extern "C" const uint8_t dos_records_start[];
+// From the linker script: the image offset where code and data end (an absolute symbol).
+extern "C" const uint8_t dos_records_offset[];
 
 namespace {
 constexpr uintptr_t IMAGE_OFFSET = 0x100;
@@ -16,7 +16,7 @@ constexpr uintptr_t COMMAND_LINE_AREA = 0x80;
 const uint8_t* program_image() { return reinterpret_cast<const uint8_t*>(IMAGE_OFFSET); }
 
 uint16_t program_records_start() {
-  return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(dos_records_start) - IMAGE_OFFSET);
+  return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(dos_records_offset));
 }
 
 uint8_t* program_expand_buffer() { return reinterpret_cast<uint8_t*>(COMMAND_LINE_AREA); }
