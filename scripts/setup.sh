@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux less valgrind
   libunicorn-dev
-  dosbox xvfb xdotool
+  dosbox xvfb xdotool imagemagick
   cups cups-bsd
   clang libclang-rt-14-dev
 )
