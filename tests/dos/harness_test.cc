@@ -50,16 +50,23 @@ TEST(DosPc, LoadsTheImageAboveThePrefixAndFillsTheRest) {
                           [](uint8_t b) { return b == dospc::FILL_BYTE; }));
 }
 
-TEST(DosPc, StartUpSetsSegmentsStackDirectionAndZeroesBss) {
+// The exit code of a test program of build/dos/test, run without a document.
+int run_probe(const std::string& name) {
   emu::machine().reset();
-  const std::string path = dostest::dos_dir() + "/test/startup_probe.bin";
-  std::vector<uint8_t> image = dostest::read_file(path);
-  image.push_back(0);  // no document: the probe reads none
+  std::vector<uint8_t> image = dostest::read_file(dostest::dos_dir() + "/test/" + name + ".bin");
+  image.push_back(0);  // no document: a probe reads none
   std::vector<uint8_t> exe = docbuild::mz_header(image.size());
   exe.insert(exe.end(), image.begin(), image.end());
   const auto exit = dospc::run_exe(exe);
-  ASSERT_TRUE(exit.has_value());
-  EXPECT_EQ(exit->code, 0) << "1 ESP, 2 segments, 4 .bss, 8 direction flag";
+  return exit ? exit->code : -1;
+}
+
+TEST(DosPc, StartUpSetsSegmentsStackDirectionAndZeroesBss) {
+  EXPECT_EQ(run_probe("startup_probe"), 0) << "1 ESP, 2 segments, 4 .bss, 8 direction flag";
+}
+
+TEST(DosPc, MemoryFunctionsLinkAndCopyFillAndCompare) {
+  EXPECT_EQ(run_probe("memory_probe"), 0) << "the number of the first wrong check";
 }
 
 TEST(DosPc, VideoWritesReachTheMachine) {
