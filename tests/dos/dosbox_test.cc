@@ -133,7 +133,7 @@ TEST(DosBox, InfoExportsItsDocumentUnderRealDos) {
   fs::copy_file(dostest::dos_dir() + "/INFO.EXE", work / "c" / "INFO.EXE");
   std::ofstream(work / "dosbox.conf") << "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n"
                                          "[dosbox]\nmachine=svga_s3\nmemsize=4\n"
-                                         "[render]\nframeskip=0\naspect=false\nscaler=none\n"
+                                         "[render]\nframeskip=0\nscaler=none\n"
                                          "[cpu]\ncore=normal\ncycles=max\n"
                                          "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
                                          "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\nmididevice=none\n"
