@@ -32,8 +32,11 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
 
 std::string runtime_path(const BuildOptions& options, const std::string& executable_dir) {
   if (!options.runtime.empty()) return options.runtime;
-  const std::filesystem::path path =
-      std::filesystem::path(executable_dir) / ".." / "lib" / "lesomatik" / std::string(program_name(options.program));
+  const std::string program(program_name(options.program));
+  // The DOS code images lie in dos/ beside bin/ (build/dos/<program>.bin).
+  const std::filesystem::path path = options.target == "dos"
+                                         ? std::filesystem::path(executable_dir) / ".." / "dos" / (program + ".bin")
+                                         : std::filesystem::path(executable_dir) / ".." / "lib" / "lesomatik" / program;
   return path.lexically_normal().string();
 }
 

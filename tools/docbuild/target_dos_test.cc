@@ -151,3 +151,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace docbuild
+
+namespace docbuild {
+namespace {
+
+TEST(DosTarget, FindsTheCodeImageInDosBesideBin) {
+  Workspace ws;
+  std::filesystem::create_directories(ws.path("bin"));
+  ws.write("dos/listview.bin", code_image(2, 100, 60000));
+  const std::string doc = ws.write("doc.txt", "Zeile\n");
+  const RunResult r = run_docbuild({"--program", "listview", "--target", "dos", "-o", ws.path("L.EXE"), doc}, ws.path("bin"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ws.read("L.EXE").size(), 64u + 100u + 6u);
+}
+
+}  // namespace
+}  // namespace docbuild
