@@ -11,8 +11,8 @@ constexpr int MAX_CHUNKS = 16;  // one wake-up takes at most this much at once
 
 }  // namespace
 
-FrontEnd::FrontEnd(emu::Machine& machine, TerminalSession& session)
-    : machine_(machine), session_(session), size_(session.size()) {}
+FrontEnd::FrontEnd(emu::Machine& machine, TerminalSession& session, bool erase_in_background)
+    : machine_(machine), session_(session), renderer_(erase_in_background), size_(session.size()) {}
 
 void FrontEnd::attach() {
   machine_.on_input_wanted = [this] { return wait_for_input(); };

@@ -13,7 +13,8 @@ namespace terminal {
 
 class FrontEnd {
  public:
-  FrontEnd(emu::Machine& machine, TerminalSession& session);
+  // erase_in_background: as for ScreenRenderer.
+  FrontEnd(emu::Machine& machine, TerminalSession& session, bool erase_in_background = true);
 
   // Makes wait_for_input the machine's on_input_wanted.
   void attach();

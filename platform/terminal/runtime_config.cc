@@ -24,6 +24,12 @@ std::optional<RuntimeConfig> read_config(const char* video, const char* mouse, s
   return config;
 }
 
+bool erases_in_background(const char* sty, const char* tmux) {
+  const bool in_screen = sty != nullptr && *sty != '\0';
+  const bool in_tmux = tmux != nullptr && *tmux != '\0';
+  return !in_screen || in_tmux;
+}
+
 SlotState read_slot(const volatile NativeSlot& slot, SlotDocument& document) {
   const uint32_t size = slot.image_size;
   if (size == 0) return SlotState::empty;

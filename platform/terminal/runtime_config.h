@@ -23,6 +23,11 @@ struct RuntimeConfig {
 // variable and what it takes.
 std::optional<RuntimeConfig> read_config(const char* video, const char* mouse, std::string& error);
 
+// Whether the terminal erases in the current background colour (xterm's bce), from the
+// environment (STY, TMUX): every terminal the programs are made for does, except GNU screen
+// (unless tmux runs inside it).
+bool erases_in_background(const char* sty, const char* tmux);
+
 struct SlotDocument {
   std::vector<uint8_t> image;
   uint16_t records_start;

@@ -35,6 +35,14 @@ TEST(RuntimeConfig, AnUnknownValueIsNamedWithWhatIsTaken) {
   EXPECT_EQ(error, "LESOMATIK_MOUSE is \"of\"; it takes on or off");
 }
 
+TEST(RuntimeConfig, OnlyGnuScreenErasesInItsDefaultColours) {
+  EXPECT_TRUE(erases_in_background(nullptr, nullptr));
+  EXPECT_TRUE(erases_in_background("", nullptr));
+  EXPECT_FALSE(erases_in_background("4711.pts-0.host", nullptr));
+  EXPECT_TRUE(erases_in_background("4711.pts-0.host", "/tmp/tmux-0/default,99,0"));
+  EXPECT_TRUE(erases_in_background(nullptr, "/tmp/tmux-0/default,99,0"));
+}
+
 TEST(RuntimeSlot, EmptyDamagedOrADocument) {
   auto slot = std::make_unique<NativeSlot>();
   slot->capacity = IMAGE_SLOT_CAPACITY;

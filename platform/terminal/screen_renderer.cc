@@ -8,6 +8,11 @@
 namespace terminal {
 namespace {
 
+// Erasing the rest of a row (3 bytes) pays from this many cells to write on.
+constexpr int ERASE_AT_LEAST = 3;
+
+bool is_symbol(uint8_t ch) { return ch >= 0x01 && ch < 0x20; }
+
 // Character cell heights of the adapters' text fonts.
 constexpr uint8_t CGA_CELL_LINES = 8;
 constexpr uint8_t EGA_CELL_LINES = 14;
@@ -82,23 +87,33 @@ ScreenImage screen_image(const emu::Machine& machine) {
 void ScreenRenderer::invalidate() {
   shown_.reset();
   style_.reset();
-  row_ = column_ = -1;
+  place_ = CursorPlace{};
   cursor_visible_.reset();
   cursor_shape_.reset();
 }
 
-void ScreenRenderer::move_to(std::string& out, int row, int column) {
-  if (row == row_ && column == column_) return;
-  if (row == row_ && column_ >= 0 && column > column_) {
-    // Forward on the same row: shorter than a full position.
-    out += "\x1b[";
-    if (column - column_ > 1) out += std::to_string(column - column_);
-    out += 'C';
-  } else {
-    append_cup(out, row, column);
+void ScreenRenderer::use_style(std::string& out, const CellStyle& style) {
+  append_style_change(out, style_, style);
+  style_ = style;
+}
+
+void ScreenRenderer::go_to(std::string& out, const ScreenImage& next, int row, int column) {
+  std::string move = cursor_move(place_, row, column);
+  if (!move.empty() && place_.row == row && place_.column >= 0 && place_.column < column && style_) {
+    // The cells in between are unchanged: writing them again may be shorter than moving.
+    std::string again;
+    for (int c = place_.column; c < column && again.size() < move.size(); ++c) {
+      const ShownCell& cell = next.cells[static_cast<size_t>(row * COLUMNS + c)];
+      if (!(cell.style == *style_) || is_symbol(cell.ch)) {
+        again = move;
+        break;
+      }
+      append_utf8(again, cp437_glyph(cell.ch));
+    }
+    if (again.size() < move.size()) move = std::move(again);
   }
-  row_ = row;
-  column_ = column;
+  out += move;
+  place_ = CursorPlace{row, column};
 }
 
 std::string ScreenRenderer::frame(const ScreenImage& next) {
@@ -108,28 +123,45 @@ std::string ScreenRenderer::frame(const ScreenImage& next) {
     // Clear in the terminal's own colours: whatever lies beyond 80x25 stays plain.
     out += "\x1b[0m\x1b[2J";
     style_.reset();
-    row_ = column_ = -1;
+    place_ = CursorPlace{};
   }
-  for (int i = 0; i < COLUMNS * ROWS; ++i) {
-    const ShownCell& cell = next.cells[static_cast<size_t>(i)];
-    if (!full && shown_->cells[static_cast<size_t>(i)] == cell) continue;
-    const int row = i / COLUMNS, column = i % COLUMNS;
-    move_to(out, row, column);
-    append_style_change(out, style_, cell.style);
-    style_ = cell.style;
-    append_utf8(out, cp437_glyph(cell.ch));
-    // The last column does not advance with autowrap off, and some fonts draw the symbols of
-    // 01h-1Fh two cells wide: the next cell is positioned afresh.
-    if (column == COLUMNS - 1 || (cell.ch >= 0x01 && cell.ch < 0x20)) {
-      row_ = column_ = -1;
-    } else {
-      column_ = column + 1;
+  const auto changed = [&](int row, int column) {
+    const size_t i = static_cast<size_t>(row * COLUMNS + column);
+    return full || !(shown_->cells[i] == next.cells[i]);
+  };
+  for (int row = 0; row < ROWS; ++row) {
+    const ShownCell* cells = &next.cells[static_cast<size_t>(row * COLUMNS)];
+    // The row's blank end: from tail on, blanks of one style that erasing can give.
+    int tail = COLUMNS;
+    if (erase_in_background_ && !cells[COLUMNS - 1].style.underline) {
+      while (tail > 0 && cells[tail - 1].ch == 0x20 && cells[tail - 1].style == cells[COLUMNS - 1].style) --tail;
+    }
+    for (int column = 0; column < COLUMNS; ++column) {
+      if (!changed(row, column)) continue;
+      if (column >= tail) {
+        int to_write = 0;
+        for (int c = column; c < COLUMNS; ++c) to_write += changed(row, c) ? 1 : 0;
+        if (to_write >= ERASE_AT_LEAST) {
+          go_to(out, next, row, column);
+          use_style(out, cells[column].style);
+          out += "\x1b[K";  // the cursor stays where it is
+          break;
+        }
+      }
+      const ShownCell& cell = cells[column];
+      go_to(out, next, row, column);
+      use_style(out, cell.style);
+      append_utf8(out, cp437_glyph(cell.ch));
+      // The last column does not advance with autowrap off, and some fonts draw the symbols of
+      // 01h-1Fh two cells wide: the column is positioned afresh after them.
+      place_.column = column == COLUMNS - 1 || is_symbol(cell.ch) ? -1 : column + 1;
     }
   }
 
   const ShownCursor& cursor = next.cursor;
   if (cursor.visible) {
-    move_to(out, cursor.row, cursor.column);
+    out += cursor_move(place_, cursor.row, cursor.column);
+    place_ = CursorPlace{cursor.row, cursor.column};
     if (cursor_shape_ != cursor.shape) {
       out += "\x1b[" + std::to_string(cursor.shape) + " q";
       cursor_shape_ = cursor.shape;

@@ -12,6 +12,7 @@
 
 #include "platform/emu/machine.h"
 #include "platform/terminal/cell_style.h"
+#include "platform/terminal/cursor_moves.h"
 
 namespace terminal {
 
@@ -51,6 +52,10 @@ uint8_t cursor_shape(uint8_t start_line, uint8_t end_line, uint8_t height);
 
 class ScreenRenderer {
  public:
+  // erase_in_background: the terminal erases in the current background colour (xterm's bce), so
+  // that a blank end of a row can be erased rather than written cell by cell.
+  explicit ScreenRenderer(bool erase_in_background = true) : erase_in_background_(erase_in_background) {}
+
   // The bytes that turn what the terminal shows into next; empty when nothing changed.
   std::string frame(const ScreenImage& next);
   // What the terminal shows is unknown (at start, after a resize or a notice): the next frame
@@ -58,11 +63,15 @@ class ScreenRenderer {
   void invalidate();
 
  private:
-  void move_to(std::string& out, int row, int column);
+  // Takes the cursor to (row, column) of next the shortest way: a move, or writing again the
+  // unchanged cells in between.
+  void go_to(std::string& out, const ScreenImage& next, int row, int column);
+  void use_style(std::string& out, const CellStyle& style);
 
+  bool erase_in_background_;
   std::optional<ScreenImage> shown_;
   std::optional<CellStyle> style_;  // the terminal's current SGR state
-  int row_ = -1, column_ = -1;      // the terminal's cursor; -1: not known
+  CursorPlace place_;
   std::optional<bool> cursor_visible_;
   std::optional<uint8_t> cursor_shape_;
 };

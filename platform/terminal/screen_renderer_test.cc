@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -43,6 +44,15 @@ class TerminalModel {
         i = end + 1;
         continue;
       }
+      if (bytes[i] == '\r') {
+        column_ = 0, ++i;
+        continue;
+      }
+      if (bytes[i] == '\n') {
+        ASSERT_LT(row_, ROWS - 1) << "a line feed that would scroll";
+        ++row_, ++i;
+        continue;
+      }
       const uint8_t lead = static_cast<uint8_t>(bytes[i]);
       const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
       glyph(bytes.substr(i, length));
@@ -74,7 +84,14 @@ class TerminalModel {
       }
     }
     if (final == 'H') row_ = n[0] - 1, column_ = n[1] - 1;
-    if (final == 'C') column_ += n[0] == 0 ? 1 : n[0];
+    if (final == 'C') column_ = std::min(COLUMNS - 1, column_ + (n[0] == 0 ? 1 : n[0]));
+    if (final == 'D') column_ = std::max(0, column_ - (n[0] == 0 ? 1 : n[0]));
+    if (final == 'K') {  // erases in the current colours (bce)
+      for (int c = column_; c < COLUMNS; ++c) {
+        text_[static_cast<size_t>(row_ * COLUMNS + c)] = " ";
+        style_[static_cast<size_t>(row_ * COLUMNS + c)] = sgr_;
+      }
+    }
     if (final == 'J') text_.fill(" ");
     if (final == 'q') shape_ = static_cast<uint8_t>(n[0]);
     if (final == 'h' && p == "?25") cursor_visible_ = true;
@@ -110,12 +127,13 @@ class TerminalModel {
 
 TEST(ScreenRenderer, FirstFrameClearsAndDrawsEveryCellThenNothingChanges) {
   ScreenRenderer renderer;
+  TerminalModel terminal;
   ScreenImage image = blank_image();
   at(image, 24, 0).ch = 'E';
   const std::string first = renderer.frame(image);
   EXPECT_EQ(first.rfind("\x1b[0m\x1b[2J", 0), 0u);
-  EXPECT_EQ(count(first, " "), 1999u);
-  EXPECT_EQ(count(first, "E"), 1u);
+  terminal.apply(first);
+  EXPECT_TRUE(terminal.shows(image));
   EXPECT_EQ(renderer.frame(image), "");
 }
 
@@ -126,9 +144,39 @@ TEST(ScreenRenderer, WritesOnlyTheChangedCells) {
   at(image, 2, 4).ch = 'X';
   at(image, 2, 5).ch = 'Y';
   EXPECT_EQ(renderer.frame(image), "\x1b[3;5HXY");
-  at(image, 2, 9).ch = 'Z';  // the terminal's cursor is still on that row: forward only
+  at(image, 2, 9).ch = 'Z';   // three unchanged blanks before it: shorter written than skipped
+  at(image, 2, 30).ch = 'z';  // many before it: skipped
   at(image, 7, 0).ch = 0x84;
-  EXPECT_EQ(renderer.frame(image), "\x1b[3CZ\x1b[8;1H\xC3\xA4");
+  EXPECT_EQ(renderer.frame(image), "   Z\x1b[20Cz\x1b[8;1H\xC3\xA4");
+  at(image, 8, 2).ch = 'n';  // the next row: CR LF and a move
+  at(image, 8, 0).ch = 'm';
+  EXPECT_EQ(renderer.frame(image), "\r\nm n");
+}
+
+TEST(ScreenRenderer, ABlankEndOfARowIsErased) {
+  ScreenImage text = blank_image();
+  for (int c = 0; c < 17; ++c) at(text, 5, c).ch = static_cast<uint8_t>("Lorem ipsum dolor"[c]);
+  ScreenImage cut = text;
+  for (int c = 3; c < 17; ++c) at(cut, 5, c).ch = 0x20;
+  // The frame that turns text into next, on a terminal that showed text.
+  const auto change = [&](const ScreenImage& next, bool erase = true) {
+    ScreenRenderer renderer(erase);
+    renderer.frame(text);
+    renderer.invalidate();  // forget the cursor, keep nothing
+    renderer.frame(text);
+    std::string frame = renderer.frame(next);
+    return frame.substr(frame.find('H') + 1);  // what follows the position
+  };
+  EXPECT_EQ(change(cut), "\x1b[K");
+  // A terminal that erases in its default colours gets the blanks written.
+  EXPECT_EQ(change(cut, /*erase=*/false), std::string(14, ' '));
+  // Underlined blanks cannot be erased; nor is it worth it for one or two cells.
+  ScreenImage underlined = cut;
+  for (int c = 3; c < COLUMNS; ++c) at(underlined, 5, c).style.underline = true;
+  EXPECT_EQ(change(underlined).find("\x1b[K"), std::string::npos);
+  ScreenImage two = text;
+  at(two, 5, 15).ch = at(two, 5, 16).ch = 0x20;
+  EXPECT_EQ(change(two), "  ");
 }
 
 TEST(ScreenRenderer, ColourCodesOnlyWhereTheStyleChanges) {
@@ -142,7 +190,7 @@ TEST(ScreenRenderer, ColourCodesOnlyWhereTheStyleChanges) {
   EXPECT_EQ(count(frame, "m"), 1u);
   // The next change is in the style the terminal is already in: no colour code at all.
   at(image, 24, 0).ch = '*';
-  EXPECT_EQ(renderer.frame(image), "\x1b[25;1H*");
+  EXPECT_EQ(renderer.frame(image), "\r*");
   // A cell back in the page style switches once more.
   at(image, 24, 1) = ShownCell{'+', CellStyle{15, 4, false, false}};
   EXPECT_EQ(renderer.frame(image), "\x1b[97;44m+");
@@ -154,7 +202,7 @@ TEST(ScreenRenderer, CursorIsShownWithItsShapeAndHidden) {
   const std::string first = renderer.frame(image);
   EXPECT_THAT(first, HasSubstr("\x1b[?25l"));
   image.cursor = ShownCursor{true, 24, 34, CURSOR_UNDERLINE};
-  EXPECT_EQ(renderer.frame(image), "\x1b[25;35H\x1b[3 q\x1b[?25h");
+  EXPECT_EQ(renderer.frame(image), "\x1b[34C\x1b[3 q\x1b[?25h");
   image.cursor.column = 36;
   EXPECT_EQ(renderer.frame(image), "\x1b[2C");
   image.cursor.shape = CURSOR_BLOCK;
@@ -167,12 +215,16 @@ TEST(ScreenRenderer, CursorIsShownWithItsShapeAndHidden) {
 TEST(ScreenRenderer, InvalidateRepaintsEverything) {
   ScreenRenderer renderer;
   ScreenImage image = blank_image();
+  at(image, 10, 10).ch = 'x';
   renderer.frame(image);
   renderer.invalidate();
   const std::string again = renderer.frame(image);
   EXPECT_EQ(again.rfind("\x1b[0m\x1b[2J", 0), 0u);
-  EXPECT_EQ(count(again, " "), 2000u);
   EXPECT_THAT(again, HasSubstr("\x1b[?25l"));
+  TerminalModel terminal;  // a terminal that showed something else entirely
+  terminal.apply("\x1b[0;31;42m\x1b[1;1Hgarbage\x1b[?25h");
+  terminal.apply(again);
+  EXPECT_TRUE(terminal.shows(image));
 }
 
 TEST(ScreenRenderer, TheLastColumnAndTheSymbolCellsArePositionedAfresh) {
@@ -183,15 +235,19 @@ TEST(ScreenRenderer, TheLastColumnAndTheSymbolCellsArePositionedAfresh) {
   at(image, 1, 0).ch = 'b';
   at(image, 3, 0).ch = 0x01;
   at(image, 3, 1).ch = 'c';
-  EXPECT_EQ(renderer.frame(image), "\x1b[1;80Ha\x1b[2;1Hb\x1b[4;1H\xE2\x98\xBA\x1b[4;2Hc");
+  // After column 80 and after a symbol only the row is known: CR, then on.
+  EXPECT_EQ(renderer.frame(image), "\x1b[1;80Ha\r\nb\r\n\n\xE2\x98\xBA\r\x1b[Cc");
 }
 
 // Random edits of the screen, each followed by a frame: the terminal always shows the image.
+// Random edits of the screen (scattered cells and cut rows), each followed by a frame: the
+// terminal always shows the image, whether it erases in the background colour or not.
 TEST(ScreenRenderer, TheTerminalAlwaysShowsTheImageAfterAFrame) {
+  for (bool erase : {true, false}) {
   std::mt19937 random(1995);
   const CellStyle styles[] = {{15, 4, false, false}, {11, 1, false, false}, {0, 11, false, false},
                               {7, 0, true, false},   {7, 0, false, true}};
-  ScreenRenderer renderer;
+  ScreenRenderer renderer(erase);
   TerminalModel terminal;
   ScreenImage image = blank_image();
   for (int round = 0; round < 200; ++round) {
@@ -202,6 +258,11 @@ TEST(ScreenRenderer, TheTerminalAlwaysShowsTheImageAfterAFrame) {
       if (cell.ch == 0) cell.ch = 0x20;
       cell.style = styles[random() % 5];
     }
+    if (round % 3 == 0) {  // a row cut short: blanks from a column on
+      const int row = static_cast<int>(random() % ROWS);
+      const CellStyle blank_style = styles[random() % 5];
+      for (int c = static_cast<int>(random() % COLUMNS); c < COLUMNS; ++c) at(image, row, c) = ShownCell{0x20, blank_style};
+    }
     if (round % 7 == 0) {
       image.cursor = ShownCursor{random() % 2 == 0, static_cast<uint8_t>(random() % ROWS),
                                  static_cast<uint8_t>(random() % COLUMNS),
@@ -209,7 +270,8 @@ TEST(ScreenRenderer, TheTerminalAlwaysShowsTheImageAfterAFrame) {
     }
     if (round == 100) renderer.invalidate();
     terminal.apply(renderer.frame(image));
-    ASSERT_TRUE(terminal.shows(image)) << "after round " << round;
+    ASSERT_TRUE(terminal.shows(image)) << "after round " << round << (erase ? " erasing" : "");
+  }
   }
 }
 

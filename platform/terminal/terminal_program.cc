@@ -73,7 +73,7 @@ int run_terminal_program(int argc, char** argv, const volatile NativeSlot& slot,
   std::string fault;
   try {
     TerminalSession session(STDIN_FILENO, STDOUT_FILENO, config->mouse);
-    FrontEnd front_end(machine, session);
+    FrontEnd front_end(machine, session, erases_in_background(std::getenv("STY"), std::getenv("TMUX")));
     front_end.attach();
     try {
       ended = emu::run_program(entry);

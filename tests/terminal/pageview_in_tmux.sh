@@ -84,7 +84,7 @@ case "$case" in
     # The status row in its colours (4Eh: yellow on red), the page in 1Fh (white on blue).
     tm capture-pane -p -e -t 0 -S 24 -E 24 | grep -qE $'\e\\[([0-9;]*;)?93(;[0-9;]*)?m' || fail "status row not bright yellow"
     tm capture-pane -p -e -t 0 -S 24 -E 24 | grep -qE $'\e\\[([0-9;]*;)?41(;[0-9;]*)?m' || fail "status row not on red"
-    tm capture-pane -p -e -t 0 -S 12 -E 12 | grep -qE $'\e\\[([0-9;]*;)?44(;[0-9;]*)?m' || fail "page not on blue"
+    tm capture-pane -p -e -t 0 -S 13 -E 13 | grep -qE $'\e\\[([0-9;]*;)?44(;[0-9;]*)?m' || fail "page not on blue"
     [ "$(flags '#{cursor_flag} #{alternate_on} #{wrap_flag} #{mouse_all_flag} #{mouse_sgr_flag}')" = "0 1 0 1 1" ] ||
       fail "running modes: $(flags '#{cursor_flag} #{alternate_on} #{wrap_flag} #{mouse_all_flag} #{mouse_sgr_flag}')"
     ;;
