@@ -50,6 +50,12 @@ class Pc {
     check(uc_hook_add(uc_, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&Pc::on_video_write), this, VIDEO_LINEAR,
                       VIDEO_LINEAR + VIDEO_WINDOW - 1),
           "hook video");
+    check(uc_hook_add(uc_, &h, UC_HOOK_MEM_READ, reinterpret_cast<void*>(&Pc::on_video_read), this, VIDEO_LINEAR,
+                      VIDEO_LINEAR + VIDEO_WINDOW - 1),
+          "hook video reads");
+    check(uc_hook_add(uc_, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&Pc::on_prefix_write), this, PSP_LINEAR,
+                      PSP_LINEAR + 0x7F),
+          "hook prefix");
     check(uc_hook_add(uc_, &h, UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(&Pc::on_invalid), this, 1, 0),
           "hook invalid");
 
@@ -199,6 +205,15 @@ class Pc {
                          static_cast<uint8_t>(value >> (8 * (size - 1))));
       }
     });
+  }
+  // The programs only write video memory; what they would read is what the emulated PC holds.
+  static void on_video_read(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, Pc* pc) {
+    pc->fail("a read of video memory at " + hex(static_cast<uint32_t>(address), 5));
+  }
+  // Below 80h the prefix is DOS's; a write there is most likely through a null pointer.
+  static void on_prefix_write(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, Pc* pc) {
+    pc->fail("a write into the program segment prefix at offset " +
+             hex(static_cast<uint32_t>(address - PSP_LINEAR), 2) + " (a null pointer?)");
   }
   static bool on_invalid(uc_engine*, Pc* pc) {
     pc->fail("an invalid instruction");

@@ -5,9 +5,10 @@
 // Every INT 21h, 10h, 11h and 33h and every port access is served by the seam functions of
 // platform/emu, so scripts, screens, printer and files are those of the native tests.
 //
-// A fault of the program throws emu::Fault out of run(), as emu::run_program does: an interrupt
-// or service the PC does not know, a write outside the program's segment and text video memory,
-// an unknown port, an invalid instruction, or a run that never asks for a service.
+// A fault of the program throws emu::Fault out of run_exe(), as emu::run_program does: an
+// interrupt or service the PC does not know, a write outside the program's segment and text video
+// memory or into the prefix below its command-line area, a read of video memory, an unknown port,
+// an invalid instruction, or a run that never asks for a service.
 #pragma once
 
 #include <stdint.h>

@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         // mov ax,B800h; mov es,ax; mov byte es:[4000h],1
         FaultCase{"WriteBeyondVideoMemory", {0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x40, 0x01}, true,
                   "beyond 16 KB"},
+        // mov ax,B800h; mov es,ax; mov al,es:[0]
+        FaultCase{"ReadOfVideoMemory", {0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xA0, 0x00, 0x00}, true, "read of video"},
+        // mov byte [0],1: through a null pointer into the prefix
+        FaultCase{"WriteThroughNull", {0xC6, 0x06, 0x00, 0x00, 0x01}, true, "null pointer"},
         // mov dx,60h; in al,dx
         FaultCase{"UnknownPort", {0xBA, 0x60, 0x00, 0xEC}, true, "port 96"},
         // mov ax,0; int 33h without a driver
