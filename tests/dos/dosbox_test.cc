@@ -128,6 +128,14 @@ TEST(DosBox, InfoExportsItsDocumentUnderRealDos) {
     if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
   }
   const fs::path work = fs::temp_directory_path() / ("lesomatik-dosbox-" + std::to_string(::getpid()));
+  // Removed at the end, whether the test passes or stops early.
+  struct Scratch {
+    fs::path dir;
+    ~Scratch() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  } scratch{work};
   fs::remove_all(work);
   fs::create_directories(work / "c");
   fs::copy_file(dostest::dos_dir() + "/INFO.EXE", work / "c" / "INFO.EXE");
@@ -200,7 +208,6 @@ TEST(DosBox, InfoExportsItsDocumentUnderRealDos) {
   const fs::path exported = work / "c" / "INFOTXT.TXT";
   ASSERT_TRUE(fs::exists(exported)) << "no INFOTXT.TXT";
   EXPECT_EQ(dostest::read_file(exported.string()), scenarios::plain_text(info));
-  fs::remove_all(work);
 }
 
 }  // namespace
