@@ -3,7 +3,6 @@
 // of the same work come from count_instructions under callgrind.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <exception>
 
 #include "bench/core/core_workload.h"
@@ -13,21 +12,29 @@
 namespace {
 
 void BM_SearchPass(benchmark::State& state) {
-  bench::start_pageview(fixture::delivered("info"));
-  for (auto _ : state) {
-    bench::arm_search_pass();
-    bench::search_pass();
-    benchmark::DoNotOptimize(search);
+  try {
+    bench::start_pageview(fixture::delivered("info"));
+    for (auto _ : state) {
+      bench::arm_search_pass();
+      bench::search_pass();
+      benchmark::DoNotOptimize(search);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
   }
 }
 BENCHMARK(BM_SearchPass);
 
 void BM_DrawPage(benchmark::State& state, bool last_page) {
-  bench::start_pageview(fixture::delivered("info"));
-  const uint16_t top = last_page ? bench::last_page_top() : 0;
-  for (auto _ : state) {
-    bench::draw_page_from(top);
-    benchmark::ClobberMemory();
+  try {
+    bench::start_pageview(fixture::delivered("info"));
+    const uint16_t top = last_page ? bench::last_page_top() : 0;
+    for (auto _ : state) {
+      bench::draw_page_from(top);
+      benchmark::ClobberMemory();
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
   }
 }
 BENCHMARK_CAPTURE(BM_DrawPage, first, false);
@@ -35,15 +42,4 @@ BENCHMARK_CAPTURE(BM_DrawPage, last, true);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  try {
-    benchmark::RunSpecifiedBenchmarks();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "core_bench: %s\n", e.what());
-    return 1;
-  }
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

@@ -20,7 +20,7 @@ struct Viewer {
 
 struct Settings {
   std::vector<std::string> env;  // the one environment both run in
-  int startups = 20;             // start-up pairs
+  int startups = 30;             // start-up pairs
   int rounds = 10;               // key-to-frame rounds, each paging from the first page to the last
   double idle_seconds = 10;
   int quiet_ms = 150;            // a frame has ended after this long without a byte
