@@ -183,7 +183,7 @@ cat "$table"
 awk -F'\t' '$1 == "note" { print "- " $2 }' "$rows"
 
 # ---- bench/RESULTS.md: this run, the findings, and the instruction counts of every run
-missed=$(awk -F'\t' '$1 == "row" && ($7 == "MISSED" || $7 ~ /^GREW/ || $7 == "missing") { printf "- %s: %s (ours %s, target %s).\n", $2, $7, $3, $6 }' "$rows")
+missed=$(awk -F'\t' '$1 == "row" && ($7 == "MISSED" || $7 ~ /^GREW/ || $7 == "missing") { printf "- %s: %s (ours %s, peer %s, ratio %s, target %s).\n", $2, $7, $3, $4, $5, $6 }' "$rows")
 {
   echo "# Benchmark results"
   echo
