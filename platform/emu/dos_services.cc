@@ -49,7 +49,9 @@ bool dos_input_ready() {
   if (++m.empty_polls >= 2) {
     m.empty_polls = 0;
     m.wait_for_input();
-    // What the user typed meanwhile is waiting now: the keyboard still comes before the mouse.
+    // What the user typed meanwhile is waiting now: DOS's break check sees it first, and the
+    // keyboard still comes before the mouse.
+    check_break(m);
     return !m.keyboard.empty();
   }
   return false;

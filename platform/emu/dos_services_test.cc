@@ -83,6 +83,33 @@ TEST_F(Dos, PendingMouseActionIsNotIdle) {
   EXPECT_THROW(dos_input_ready(), InputExhausted);
 }
 
+// Input that arrives while a polling program waits is what the next poll sees: a key before
+// the mouse, and a Ctrl-C as DOS's break.
+TEST_F(Dos, InputArrivingDuringTheWaitIsSeenByThatPoll) {
+  m.mouse_click(0);
+  mouse_press_info(0);  // the click is taken: the driver holds nothing now
+  m.on_input_wanted = [&] {
+    m.type("a");
+    return true;
+  };
+  EXPECT_FALSE(dos_input_ready());
+  EXPECT_TRUE(dos_input_ready());
+  EXPECT_EQ(dos_read_direct(), 'a');
+
+  m.on_input_wanted = [&] {
+    m.keyboard.push_back(Machine::BREAK);
+    return true;
+  };
+  EXPECT_FALSE(dos_input_ready());
+  try {
+    dos_input_ready();
+    FAIL() << "Ctrl-C must end the program";
+  } catch (const ProgramExit& exit) {
+    EXPECT_TRUE(exit.by_break);
+    EXPECT_EQ(exit.code, 130);
+  }
+}
+
 TEST_F(Dos, BlockingReadAsksForInputUntilAByteArrives) {
   int asked = 0;
   m.on_input_wanted = [&] {
