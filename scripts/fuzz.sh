@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) in build-fuzz/ and runs each for
-# SECONDS (default 5) on a copy of its seed corpus in tests/fuzz/<target>/, several at once.
-# Any fault fails the run; the input that found it is kept in build-fuzz/artifacts/ (add it to
-# the target's corpus as a regression case once it is fixed).
+# SECONDS (default 5), several at once, on a working corpus in build-fuzz/corpus/<target>/: the
+# seed corpus of tests/fuzz/<target>/ and whatever earlier runs here added (the repository is
+# never written). Any fault fails the run; the input that found it is kept in
+# build-fuzz/artifacts/ (add it to the target's corpus as a regression case once it is fixed).
 #   scripts/fuzz.sh           a short run of every target (part of scripts/test.sh)
 #   scripts/fuzz.sh 600       ten minutes each
 #   scripts/fuzz.sh 60 pageview docbuild    only these targets
@@ -45,9 +46,9 @@ max_len() {
 
 run_one() {
   local target=$1
-  local corpus=$work/$target
+  local corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
-  [ -d "tests/fuzz/$target" ] && cp -r "tests/fuzz/$target/." "$corpus/"
+  [ -d "tests/fuzz/$target" ] && cp "tests/fuzz/$target/"* "$corpus/"
   # Each fuzzer gets its own temporary directory (docbuild writes and syncs its files there: in
   # memory when the machine has /dev/shm).
   local scratch=$work/tmp-$target

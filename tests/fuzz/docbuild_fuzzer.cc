@@ -147,6 +147,21 @@ void check_image(const std::vector<uint8_t>& image, std::string_view content, co
   }
 }
 
+// A message about one line names a line of the document and a column inside that line.
+void check_positions(const std::vector<docbuild::Diagnostic>& diagnostics, std::string_view content,
+                     const BuildOptions& o) {
+  std::vector<docbuild::Diagnostic> problems;
+  const auto lines = docbuild::decode_source(o.document, content, o.encoding, problems);
+  for (const docbuild::Diagnostic& d : diagnostics) {
+    if (d.message.empty()) fail("a message with no text");
+    if (d.line == 0) continue;
+    if (d.line < 0 || static_cast<size_t>(d.line) > lines.size()) fail("message for line " + std::to_string(d.line));
+    if (d.column < 1 || static_cast<size_t>(d.column) > lines[d.line - 1].size()) {
+      fail("message for line " + std::to_string(d.line) + " column " + std::to_string(d.column));
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -187,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const docbuild::BuildError& e) {
     built = false;
     if (e.diagnostics().empty()) fail("build error without a message");
+    check_positions(e.diagnostics(), content, options);
     if (std::filesystem::exists(output)) fail("output left behind by a failed build");
   }
   for (const auto& entry : std::filesystem::directory_iterator(work_dir())) {
