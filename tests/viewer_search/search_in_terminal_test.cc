@@ -124,16 +124,17 @@ class Pane {
   bool available_ = false;
 };
 
-// The word stands in row at column, in the colours of the status row, with the page's colours
-// on both sides.
+// The word stands in row at column in the colours of the status row, and the next word of the
+// line does not. (Blanks are not compared: the renderer is free to leave a blank's foreground,
+// and tmux reports no colours for a row end that was erased.)
 bool highlighted(const std::vector<PaneRow>& rows, size_t row, size_t column, const std::string& word) {
   if (rows.size() < 25 || rows[row].chars.size() < column + word.size() + 1) return false;
   if (rows[row].text(column, word.size()) != word) return false;
   const Style status = rows[24].styles.at(1);
-  const Style page = rows[row].styles.at(column - 1);
-  if (page == status || rows[row].styles.at(column + word.size()) != page) return false;
   for (size_t c = column; c < column + word.size(); ++c)
     if (rows[row].styles[c] != status) return false;
+  for (size_t c = column + word.size(); c < rows[row].chars.size(); ++c)
+    if (rows[row].chars[c] != " ") return rows[row].styles[c] != status;
   return true;
 }
 
