@@ -19,21 +19,13 @@ uint16_t character_key() {
 }
 
 uint16_t extended_key(uint8_t code) {
-  const uint16_t next = viewer.next_line;
+  uint16_t line;
+  if (paging_key_line(code, line)) return line;
   switch (code) {
-    case SCAN_PGDN:
-      return clamp_line(static_cast<int16_t>(next));
-    case SCAN_PGUP:
-      if (static_cast<int16_t>(next - PAGE_LINES) <= 0) return 0;
-      return clamp_line(static_cast<int16_t>(next - 2 * PAGE_LINES));
     case SCAN_UP:
       return line_up();
     case SCAN_DOWN:
       return line_down();
-    case SCAN_HOME:
-      return 0;
-    case SCAN_END:
-      return clamp_line(static_cast<int16_t>(header().line_count - PAGE_LINES));
     default:
       viewer.redraw_pending = false;  // the page on screen stands
       return viewer.page_top;

@@ -12,26 +12,15 @@ uint8_t capital(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_
 
 // The rows of the key cycle for an extended key that no command took.
 uint16_t extended_key_step(uint8_t code) {
-  const uint16_t next = viewer.next_line;
-  switch (code) {
-    case SCAN_PGDN:
-      return clamp_line(static_cast<int16_t>(next));
-    case SCAN_PGUP:
-      if (static_cast<int16_t>(next - PAGE_LINES) <= 0) return 0;
-      return clamp_line(static_cast<int16_t>(next - 2 * PAGE_LINES));
-    case SCAN_HOME:
-      return 0;
-    case SCAN_END:
-      return clamp_line(static_cast<int16_t>(header().line_count - PAGE_LINES));
-    default:
-      // Any other key: the page on screen stands. After a command covered it, draw it again.
-      if (viewer.restore_pending) {
-        viewer.restore_pending = false;
-      } else {
-        viewer.redraw_pending = false;
-      }
-      return viewer.page_top;
+  uint16_t line;
+  if (paging_key_line(code, line)) return line;
+  // Any other key: the page on screen stands. After a command covered it, draw it again.
+  if (viewer.restore_pending) {
+    viewer.restore_pending = false;
+  } else {
+    viewer.redraw_pending = false;
   }
+  return viewer.page_top;
 }
 
 uint16_t character_key_step(uint8_t code) {

@@ -18,6 +18,10 @@ constexpr ViewerState VIEWER_START{0, 0, true, false, false};
 
 extern ViewerState viewer;
 
+// The four paging keys, alike in both viewers. Returns true and sets line to the new first line
+// of the page for PgDn, PgUp, Home and End; false for any other code.
+bool paging_key_line(uint8_t code, uint16_t& line);
+
 // Bounds a proposed first line of a page, taken as a signed 16-bit number: line_count or more
 // gives page_top (the page on screen is drawn again), a negative value 0, anything else itself.
 uint16_t clamp_line(int16_t candidate);
