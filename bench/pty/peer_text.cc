@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "tools/docbuild/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace ptybench {
 
@@ -35,7 +35,7 @@ DocumentText peer_text(const std::vector<uint8_t>& image) {
       } else if (b == 0x00 || b == 0xFF) {
         out.utf8.push_back(' ');
       } else {
-        out.utf8 += docbuild::utf8(docbuild::cp437_glyph(b));
+        cp437::append_utf8(out.utf8, cp437::glyph(b));
       }
     }
     out.utf8.push_back('\n');

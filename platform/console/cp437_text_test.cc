@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp437/cp437.h"
+
 namespace {
 
 TEST(Cp437Text, ConsoleOutputBecomesUtf8WithTheTeletypeControlsKept) {
@@ -15,9 +17,11 @@ TEST(Cp437Text, ConsoleOutputBecomesUtf8WithTheTeletypeControlsKept) {
 
 TEST(Cp437Text, EveryUpperByteComesBackFromItsGlyph) {
   for (int byte = 0x80; byte < 0x100; ++byte)
-    EXPECT_EQ(console::cp437_byte(console::cp437_glyph(static_cast<uint8_t>(byte))), byte) << byte;
+    EXPECT_EQ(console::cp437_byte(cp437::glyph(static_cast<uint8_t>(byte))), byte) << byte;
   EXPECT_EQ(console::cp437_byte(U'j'), 'j');
   EXPECT_FALSE(console::cp437_byte(U'\u20ac'));
+  EXPECT_FALSE(console::cp437_byte(U'\u263A')) << "the glyph of 01h is no typed character";
+  EXPECT_FALSE(console::cp437_byte(U'\u2302')) << "nor that of 7Fh";
 }
 
 }  // namespace

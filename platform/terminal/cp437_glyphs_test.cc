@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "platform/cp437/cp437.h"
+
 namespace terminal {
 namespace {
 
@@ -28,24 +30,9 @@ TEST(Cp437Glyphs, EveryByteButTheBlankHasItsOwnGlyphAndIsTypedBack) {
     const char32_t glyph = cp437_glyph(static_cast<uint8_t>(b));
     EXPECT_TRUE(glyphs.insert(glyph).second) << "glyph of " << b << " shared";
     EXPECT_GE(glyph, U' ') << "byte " << b << " would reach the terminal as a control";
-    EXPECT_EQ(cp437_byte(glyph), b);
+    EXPECT_EQ(cp437::byte_of(glyph), b);
   }
-}
-
-TEST(Cp437Glyphs, ASpaceIsTypedAs20hAndCharactersWithoutAByteAreNone) {
-  EXPECT_EQ(cp437_byte(U' '), 0x20);
-  EXPECT_EQ(cp437_byte(U'€'), std::nullopt);
-  EXPECT_EQ(cp437_byte(U'\u0153'), std::nullopt);  // œ
-  EXPECT_EQ(cp437_byte(U'\U0001F600'), std::nullopt);
-}
-
-TEST(Cp437Glyphs, EncodesUtf8OfEveryLength) {
-  std::string out;
-  append_utf8(out, U'A');
-  append_utf8(out, U'ä');
-  append_utf8(out, U'\u2302');
-  append_utf8(out, U'\U0001F600');
-  EXPECT_EQ(out, "A\xC3\xA4\xE2\x8C\x82\xF0\x9F\x98\x80");
+  EXPECT_EQ(cp437::byte_of(cp437_glyph(0x00)), 0x20) << "a typed blank is a space";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/cp437/cp437.h"
 
 namespace terminal {
 namespace {
@@ -205,30 +205,11 @@ Step ss3_step(std::string_view in, size_t start, bool alt) {
 
 // A UTF-8 character at in[0] as its CP437 byte; dropped when CP437 has none or it is broken.
 Step character_step(std::string_view in) {
-  const auto at = [&](size_t i) { return static_cast<uint8_t>(in[i]); };
-  const uint8_t lead = at(0);
-  size_t length;
-  char32_t c;
-  char32_t smallest;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, c = lead & 0x1F, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, c = lead & 0x0F, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, c = lead & 0x07, smallest = 0x10000;
-  } else {
-    return bytes_step(1, {});
-  }
-  for (size_t i = 1; i < length; ++i) {
-    if (i >= in.size()) return {};
-    const uint8_t b = at(i);
-    if ((b & 0xC0) != 0x80) return bytes_step(i, {});
-    c = (c << 6) | (b & 0x3F);
-  }
-  if (c < smallest || (c >= 0xD800 && c <= 0xDFFF)) return bytes_step(length, {});
-  const std::optional<uint8_t> byte = cp437_byte(c);
-  if (!byte) return bytes_step(length, {});
-  return bytes_step(length, {*byte});
+  const cp437::Utf8Char ch = cp437::decode_utf8(in, 0);
+  if (ch.cut_short) return {};  // the rest of the character is still to come
+  const std::optional<uint8_t> byte = ch.code_point ? cp437::byte_of(*ch.code_point) : std::nullopt;
+  if (!byte) return bytes_step(ch.length, {});
+  return bytes_step(ch.length, {*byte});
 }
 
 // One key, report or dropped piece from the start of in; used 0 when it is incomplete.

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437/cp437.h"
 #include "platform/terminal/cp437_glyphs.h"
 
 namespace terminal {
@@ -108,7 +109,7 @@ void ScreenRenderer::go_to(std::string& out, const ScreenImage& next, int row, i
         again = move;
         break;
       }
-      append_utf8(again, cp437_glyph(cell.ch));
+      cp437::append_utf8(again, cp437_glyph(cell.ch));
     }
     if (again.size() < move.size()) move = std::move(again);
   }
@@ -151,7 +152,7 @@ std::string ScreenRenderer::frame(const ScreenImage& next) {
       const ShownCell& cell = cells[column];
       go_to(out, next, row, column);
       use_style(out, cell.style);
-      append_utf8(out, cp437_glyph(cell.ch));
+      cp437::append_utf8(out, cp437_glyph(cell.ch));
       // The last column does not advance with autowrap off, and some fonts draw the symbols of
       // 01h-1Fh two cells wide: the column is positioned afresh after them.
       place_.column = column == COLUMNS - 1 || is_symbol(cell.ch) ? -1 : column + 1;
@@ -190,7 +191,7 @@ std::string size_notice(int columns, int rows) {
     for (const auto& line : wrap(paragraph, width)) {
       if (row >= rows) break;
       append_cup(out, row++, 0);
-      for (char32_t c : line) append_utf8(out, c);
+      for (char32_t c : line) cp437::append_utf8(out, c);
     }
     ++row;  // a blank line between the languages
   }

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "platform/cp437/cp437.h"
 #include "platform/terminal/cp437_glyphs.h"
 
 namespace terminal {
@@ -62,7 +63,7 @@ class TerminalModel {
   bool shows(const ScreenImage& image) const {
     for (int i = 0; i < COLUMNS * ROWS; ++i) {
       std::string expected;
-      append_utf8(expected, cp437_glyph(image.cells[static_cast<size_t>(i)].ch));
+      cp437::append_utf8(expected, cp437_glyph(image.cells[static_cast<size_t>(i)].ch));
       if (text_[static_cast<size_t>(i)] != expected) return false;
       if (!(style_[static_cast<size_t>(i)] == image.cells[static_cast<size_t>(i)].style)) return false;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "docimage/document_image.h"
-#include "tools/docbuild/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace docbuild {
 namespace {
@@ -62,7 +62,7 @@ void check_lines(const std::string& file, const std::vector<LineBytes>& lines, c
       const auto m = std::find_if(line.begin(), line.end(), [&](uint8_t b) { return is_markup(b, markup); });
       if (m != line.end()) {
         problems.push_back({file, number, static_cast<int>(m - line.begin()) + 1,
-                            "markup character " + hex_byte(*m) + " ('" + utf8(cp437_glyph(*m)) +
+                            "markup character " + hex_byte(*m) + " ('" + cp437::utf8(cp437::glyph(*m)) +
                                 "'); listprint prints lines as they are and takes no markup"});
         continue;
       }

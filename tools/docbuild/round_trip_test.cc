@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "docimage/document_image.h"
+#include "platform/cp437/cp437.h"
 #include "platform/emu/machine.h"
-#include "tools/docbuild/cp437.h"
 #include "tools/docbuild/image_builder.h"
 #include "tools/docbuild/image_validator.h"
 #include "tools/docbuild/test_workspace.h"
@@ -19,7 +19,7 @@ using testing::run_docbuild;
 std::string plain_line(uint16_t index) {
   const uint8_t n = expand_line(find_line(index));
   const uint8_t* text = expand_buffer();
-  return cp437_to_utf8(std::vector<uint8_t>(text, text + n));
+  return cp437::to_utf8(std::vector<uint8_t>(text, text + n));
 }
 
 TEST(RoundTrip, Utf8DocumentComesBackThroughTheCore) {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "docimage/document_image.h"
-#include "tools/docbuild/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace docbuild {
 namespace {
@@ -25,10 +25,10 @@ std::string refusal(char32_t c) {
   if (c == 0x00) return "control character U+0000; byte 00h (an anchor) needs --encoding cp437";
   if (c < 0x20 || c == 0x7F) {
     const uint8_t b = static_cast<uint8_t>(c);
-    return "control character " + code_point_name(c) + "; write its glyph '" + utf8(cp437_glyph(b)) +
-           "' for byte " + hex_byte(b) + ", or use --encoding cp437";
+    return "control character " + code_point_name(c) + "; write its glyph '" +
+           cp437::utf8(cp437::glyph(b)) + "' for byte " + hex_byte(b) + ", or use --encoding cp437";
   }
-  return code_point_name(c) + " '" + utf8(c) + "' has no code page 437 byte";
+  return code_point_name(c) + " '" + cp437::utf8(c) + "' has no code page 437 byte";
 }
 
 LineBytes decode_utf8_line(const std::string& file, int line_number, std::string_view text,
@@ -36,7 +36,7 @@ LineBytes decode_utf8_line(const std::string& file, int line_number, std::string
   LineBytes out;
   for (size_t pos = 0; pos < text.size();) {
     const int column = static_cast<int>(out.size()) + 1;
-    const Utf8Char ch = decode_utf8(text, pos);
+    const cp437::Utf8Char ch = cp437::decode_utf8(text, pos);
     if (!ch.code_point) {
       problems.push_back({file, line_number, column,
                           "invalid UTF-8 (byte " + hex_byte(static_cast<uint8_t>(text[pos])) +
@@ -44,10 +44,10 @@ LineBytes decode_utf8_line(const std::string& file, int line_number, std::string
       out.push_back('?');
     } else if (*ch.code_point == TAB) {
       out.push_back(TAB);
-    } else if (const auto b = cp437_byte(*ch.code_point); b && *b == TAB) {
+    } else if (const auto b = cp437::byte_of(*ch.code_point); b && *b == TAB) {
       // The screen glyph of 09h: a line holds that byte only as TAB.
       problems.push_back({file, line_number, column,
-                          code_point_name(*ch.code_point) + " '" + utf8(*ch.code_point) +
+                          code_point_name(*ch.code_point) + " '" + cp437::utf8(*ch.code_point) +
                               "' is the glyph of byte 09h, which a line can only hold as TAB"});
       out.push_back('?');
     } else if (b) {
