@@ -84,12 +84,12 @@ class RandomUser {
   static std::discrete_distribution<int> weights() {
     std::vector<double> w(256, 0.0);
     for (unsigned named = 0; named < fuzz::NAMED_INPUTS; ++named) w[named] = 22;
-    w[6] = 5;                    // F1
-    w[11] = w[12] = 3;           // Alt-P, Alt-D
-    w[45] = 10;                  // ESC
-    w[46] = w[47] = 0.3;         // right click, right press
-    w[fuzz::RAW_EXTENDED] = 10;  // any scan code
-    w[fuzz::RAW_CHARACTER] = 10; // any byte
+    w[6] = 5;                     // F1
+    w[11] = w[12] = 3;            // Alt-P, Alt-D
+    w[45] = 10;                   // ESC
+    w[46] = w[47] = 0.3;          // right click, right press
+    w[fuzz::RAW_EXTENDED] = 10;   // any scan code
+    w[fuzz::RAW_CHARACTER] = 10;  // any byte
     return std::discrete_distribution<int>(w.begin(), w.end());
   }
 

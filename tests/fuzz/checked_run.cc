@@ -30,7 +30,7 @@ Row status_row(const emu::Machine& m) {
 
 std::string describe(const Row& row) {
   std::string text;
-  for (const emu::Cell& cell : row) text += static_cast<char>(cell.ch);
+  for (const emu::Cell& cell : row) text += cell.ch == 0 ? ' ' : static_cast<char>(cell.ch);
   return "'" + text + "'";
 }
 
@@ -53,12 +53,15 @@ class Watch {
     if (!status_) {
       const uint8_t attr = setup_.image[6];
       for (int column = 0; column < 79; ++column) {
-        if (now[column].attr != attr) throw Violation("status row not drawn in status_attr: " + describe(now));
+        if (now[column].attr != attr)
+          throw Violation("status row not drawn in status_attr: " + describe(now));
       }
       status_ = now;
     } else if (now != *status_) {
       throw Violation("status row " + describe(now) + ", drawn as " + describe(*status_));
     }
+    // With the cursor back on the status row no window or question covers the page.
+    if (m_.cursor_row == STATUS_ROW) check_page();
   }
 
   void at_end(const std::optional<emu::ProgramExit>& exit) {
@@ -73,6 +76,45 @@ class Watch {
   }
 
  private:
+  // Rows 0 to 23 show the lines from page_top as glyphs: a TAB as 8 blanks, markup characters
+  // as nothing, then the 00h cells of the cleared text area. Only attributes tell a search hit.
+  void check_page() {
+    if (line_starts_.empty()) {
+      size_t pos = RECORDS_START;
+      for (unsigned i = 0; i < line_count_; ++i) {
+        line_starts_.push_back(pos);
+        pos += 1 + setup_.image[pos];
+      }
+    }
+    const uint8_t markup[3] = {setup_.image[8], setup_.image[10], setup_.image[12]};
+    for (int row = 0; row < STATUS_ROW; ++row) {
+      std::string expected;
+      const unsigned line = viewer.page_top + static_cast<unsigned>(row);
+      if (line < line_count_) {
+        const size_t pos = line_starts_[line];
+        for (size_t i = 1; i <= setup_.image[pos]; ++i) {
+          const uint8_t b = setup_.image[pos + i];
+          if (b == 0x09) {
+            expected.append(8, ' ');
+          } else if (b != markup[0] && b != markup[1] && b != markup[2]) {
+            expected += static_cast<char>(b);
+          }
+        }
+      }
+      expected.resize(80, '\0');
+      const uint8_t* cells =
+          (m_.active_segment() == VIDEO_MONO ? m_.mono_memory : m_.colour_memory).data() + row * 160;
+      for (int column = 0; column < 80; ++column) {
+        if (cells[2 * column] != static_cast<uint8_t>(expected[column])) {
+          Row shown;
+          for (int c = 0; c < 80; ++c) shown[c] = m_.cell(row, c);
+          throw Violation("row " + std::to_string(row) + " shows " + describe(shown) + " for line " +
+                          std::to_string(line) + " (page_top " + std::to_string(viewer.page_top) + ")");
+        }
+      }
+    }
+  }
+
   void check_exit(const emu::ProgramExit& exit) const {
     if (exit.by_break) {
       if (exit.code != EXIT_BY_BREAK) throw Violation("break ended with code " + std::to_string(exit.code));
@@ -115,6 +157,7 @@ class Watch {
   emu::Machine& m_;
   const uint16_t line_count_;
   std::optional<Row> status_;
+  std::vector<size_t> line_starts_;  // of each record, found once
 };
 
 void (*entry(Program program))() {

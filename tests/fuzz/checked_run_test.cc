@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr uint8_t KEY_WITHOUT_COMMAND = 0x3F;  // F5: the page and the status row stand
+
 fuzz::RunSetup setup_for(fuzz::Program program, int lines) {
   fuzz::RunSetup setup;
   setup.program = program;
@@ -35,8 +37,8 @@ fuzz::NextInput keys_then(std::vector<uint8_t> scan_codes, std::function<void(em
 
 TEST(CheckedRun, CleanRunsPass) {
   for (fuzz::Program program : {fuzz::Program::pageview, fuzz::Program::listview}) {
-    const fuzz::RunOutcome outcome =
-        fuzz::run_checked(setup_for(program, 100), keys_then({SCAN_PGDN, SCAN_END, SCAN_F1, SCAN_PGUP}, nullptr));
+    const fuzz::RunOutcome outcome = fuzz::run_checked(
+        setup_for(program, 100), keys_then({SCAN_PGDN, SCAN_END, SCAN_F1, SCAN_PGUP}, nullptr));
     EXPECT_EQ(outcome.inputs, 4u) << fuzz::program_name(program);
   }
   fuzz::RunSetup listprint = setup_for(fuzz::Program::listprint, 10);
@@ -54,6 +56,7 @@ TEST(CheckedRun, DamageIsReported) {
     std::function<void(emu::Machine&)> damage;
   } cases[] = {
       {"status row", [](emu::Machine& m) { m.colour_memory[24 * 160 + 2] = 'X'; }},
+      {"page", [](emu::Machine& m) { m.colour_memory[3 * 160 + 150] = 'X'; }},
       {"page_top", [](emu::Machine&) { viewer.page_top = viewer.next_line = 100; }},
       {"PSP", [](emu::Machine& m) { m.psp[0x10] ^= 1; }},
       {"image", [](emu::Machine& m) { m.image[50] ^= 1; }},
@@ -61,7 +64,8 @@ TEST(CheckedRun, DamageIsReported) {
       {"export file", [](emu::Machine& m) { m.memory.files["INFOTXT.TXT"] = {'x'}; }},
   };
   for (const Case& c : cases) {
-    EXPECT_THROW(fuzz::run_checked(setup_for(fuzz::Program::pageview, 100), keys_then({SCAN_PGDN, SCAN_PGDN}, c.damage)),
+    EXPECT_THROW(fuzz::run_checked(setup_for(fuzz::Program::pageview, 100),
+                                   keys_then({SCAN_PGDN, KEY_WITHOUT_COMMAND}, c.damage)),
                  fuzz::Violation)
         << c.what;
   }

@@ -32,14 +32,66 @@ using docbuild::BuildOptions;
 using docbuild::Program;
 
 constexpr std::string_view TOKENS[] = {
-    "--program", "pageview", "listview", "listprint", "--target", "image", "native", "dos",
-    "--encoding", "utf-8", "cp437", "UTF-8", "utf8", "CP437", "--expect-lines", "1", "55", "6144",
-    "6145", "0", "65535", "65536", "--text-attr", "--status-attr", "1F", "0x4E", "4Eh", "FF", "100",
-    "--markup", "1=20,E0", "2=50,E2", "3=07,E2", "4=14,F1", "1=00,09", "3=7,00", "2=FF,FF",
-    "1=20,41", "--export-name", "INFOTXT.TXT", "A.B", "TOOLONGNAME.TXT", "X:Y", "a/b", "--runtime",
-    "-o", "--output=", "--", "-h", "--help", "--version", "--program=pageview",
-    "--program=listview", "--program=listprint", "--encoding=cp437", "--markup=1=20,41", "-", "",
-    "--unknown", "-x",
+    "--program",
+    "pageview",
+    "listview",
+    "listprint",
+    "--target",
+    "image",
+    "native",
+    "dos",
+    "--encoding",
+    "utf-8",
+    "cp437",
+    "UTF-8",
+    "utf8",
+    "CP437",
+    "--expect-lines",
+    "1",
+    "55",
+    "6144",
+    "6145",
+    "0",
+    "65535",
+    "65536",
+    "--text-attr",
+    "--status-attr",
+    "1F",
+    "0x4E",
+    "4Eh",
+    "FF",
+    "100",
+    "--markup",
+    "1=20,E0",
+    "2=50,E2",
+    "3=07,E2",
+    "4=14,F1",
+    "1=00,09",
+    "3=7,00",
+    "2=FF,FF",
+    "1=20,41",
+    "--export-name",
+    "INFOTXT.TXT",
+    "A.B",
+    "TOOLONGNAME.TXT",
+    "X:Y",
+    "a/b",
+    "--runtime",
+    "-o",
+    "--output=",
+    "--",
+    "-h",
+    "--help",
+    "--version",
+    "--program=pageview",
+    "--program=listview",
+    "--program=listprint",
+    "--encoding=cp437",
+    "--markup=1=20,41",
+    "-",
+    "",
+    "--unknown",
+    "-x",
 };
 
 [[noreturn]] void fail(const std::string& what) {
@@ -51,7 +103,10 @@ const std::filesystem::path& work_dir() {
   static const std::filesystem::path dir = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "docbuild-fuzz.XXXXXX").string();
     if (!mkdtemp(pattern.data())) fail("no temporary directory");
-    atexit([] { std::error_code ec; std::filesystem::remove_all(work_dir(), ec); });
+    atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(work_dir(), ec);
+    });
     return std::filesystem::path(pattern);
   }();
   return dir;
@@ -75,7 +130,8 @@ std::vector<std::string> read_arguments(fuzz::ByteReader& in) {
 
 // The lines as the help text promises to split them, when the document's bytes are stored as
 // they stand: code page 437, or UTF-8 that is plain ASCII text. Nothing when that cannot be told.
-std::optional<std::vector<std::vector<uint8_t>>> predicted_lines(std::string_view content, const BuildOptions& o) {
+std::optional<std::vector<std::vector<uint8_t>>> predicted_lines(std::string_view content,
+                                                                 const BuildOptions& o) {
   if (o.encoding == docbuild::Encoding::utf8) {
     for (size_t i = 0; i < content.size(); ++i) {
       const uint8_t b = static_cast<uint8_t>(content[i]);
@@ -106,8 +162,8 @@ bool acceptable(const std::vector<std::vector<uint8_t>>& lines, const BuildOptio
   for (const auto& line : lines) {
     unsigned cells = 0, plain = 0;
     for (uint8_t b : line) {
-      const bool markup = b != '\t' && (b == o.markup_pairs[0].character || b == o.markup_pairs[1].character ||
-                                        b == o.markup_pairs[2].character);
+      const bool markup = b != '\t' && (b == o.markup_pairs[0].character ||
+                                        b == o.markup_pairs[1].character || b == o.markup_pairs[2].character);
       if (markup && o.program == Program::listprint) return false;
       cells += b == '\t' ? 8 : (markup ? 0 : 1);
       plain += b == '\t' ? 8 : 1;
@@ -125,8 +181,10 @@ std::vector<uint8_t> read_file(const std::filesystem::path& path) {
 
 void check_image(const std::vector<uint8_t>& image, std::string_view content, const BuildOptions& o) {
   const bool pageview = o.program == Program::pageview;
-  if (const auto broken = fuzz::image_rule_broken(image, 45, {pageview})) fail("image written that breaks a rule: " + *broken);
-  if (const auto fault = docbuild::image_fault(image, 45, o.program)) fail("image written that docbuild's check refuses: " + *fault);
+  if (const auto broken = fuzz::image_rule_broken(image, 45, {pageview}))
+    fail("image written that breaks a rule: " + *broken);
+  if (const auto fault = docbuild::image_fault(image, 45, o.program))
+    fail("image written that docbuild's check refuses: " + *fault);
   if (image[5] != o.text_attr || image[6] != o.status_attr) fail("attributes not as asked");
   for (int i = 0; i < 4; ++i) {
     if (image[7 + 2 * i] != o.markup_pairs[i].attribute || image[8 + 2 * i] != o.markup_pairs[i].character) {
@@ -155,7 +213,8 @@ void check_positions(const std::vector<docbuild::Diagnostic>& diagnostics, std::
   for (const docbuild::Diagnostic& d : diagnostics) {
     if (d.message.empty()) fail("a message with no text");
     if (d.line == 0) continue;
-    if (d.line < 0 || static_cast<size_t>(d.line) > lines.size()) fail("message for line " + std::to_string(d.line));
+    if (d.line < 0 || static_cast<size_t>(d.line) > lines.size())
+      fail("message for line " + std::to_string(d.line));
     if (d.column < 1 || static_cast<size_t>(d.column) > lines[d.line - 1].size()) {
       fail("message for line " + std::to_string(d.line) + " column " + std::to_string(d.column));
     }
@@ -187,7 +246,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BuildOptions options = command.options;
   options.target = "image";
   options.runtime.clear();
-  if (options.document != document.string() || options.output != output.string()) fail("file names not as given");
+  if (options.document != document.string() || options.output != output.string())
+    fail("file names not as given");
 
   {
     std::ofstream out(document, std::ios::binary | std::ios::trunc);

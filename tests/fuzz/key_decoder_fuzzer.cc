@@ -34,7 +34,8 @@ const std::set<uint8_t>& pc_scan_codes() {
     for (unsigned c = 0x1E; c <= 0x26; ++c) s.insert(static_cast<uint8_t>(c));  // Alt A-L
     for (unsigned c = 0x2C; c <= 0x32; ++c) s.insert(static_cast<uint8_t>(c));  // Alt Z-M
     for (unsigned c = 0x3B; c <= 0x44; ++c) s.insert(static_cast<uint8_t>(c));  // F1-F10
-    for (unsigned c : {0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53}) s.insert(static_cast<uint8_t>(c));
+    for (unsigned c : {0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53})
+      s.insert(static_cast<uint8_t>(c));
     for (unsigned c = 0x54; c <= 0x71; ++c) s.insert(static_cast<uint8_t>(c));  // F1-F10 shifted
     for (unsigned c = 0x73; c <= 0x77; ++c) s.insert(static_cast<uint8_t>(c));  // Ctrl cursor keys
     for (unsigned c = 0x78; c <= 0x83; ++c) s.insert(static_cast<uint8_t>(c));  // Alt 1-0 - =
@@ -70,7 +71,8 @@ void check_mouse(const std::vector<terminal::MouseReport>& reports) {
     if (m.buttons[0].presses != before[0].presses && m.buttons[1].presses != before[1].presses) {
       fail("one report pressed both buttons");
     }
-    if (!m.keyboard.empty() || !m.console_output.empty()) fail("a mouse report reached the keyboard or screen");
+    if (!m.keyboard.empty() || !m.console_output.empty())
+      fail("a mouse report reached the keyboard or screen");
     // The program reads and clears the counts at every poll; here they add up to a bounded sum.
     m.motion_horizontal = m.motion_vertical = 0;
   }

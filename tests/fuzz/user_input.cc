@@ -9,29 +9,29 @@ enum class Kind { key, character, click, press, release, move };
 
 struct NamedInput {
   Kind kind;
-  int value;      // scan code, character or button
-  int vertical;   // mickeys, for a move
+  int value;     // scan code, character or button
+  int vertical;  // mickeys, for a move
 };
 
 // The keys and mouse actions the programs know, a few they do not, and the ones that end a
 // viewer last.
 constexpr NamedInput NAMED[NAMED_INPUTS] = {
-    {Kind::key, SCAN_PGDN, 0},   {Kind::key, SCAN_PGUP, 0},   {Kind::key, SCAN_HOME, 0},
-    {Kind::key, SCAN_END, 0},    {Kind::key, SCAN_UP, 0},     {Kind::key, SCAN_DOWN, 0},
-    {Kind::key, SCAN_F1, 0},     {Kind::key, SCAN_F2, 0},     {Kind::key, SCAN_F3, 0},
-    {Kind::key, SCAN_F7, 0},     {Kind::key, SCAN_F8, 0},     {Kind::key, SCAN_ALT_P, 0},
-    {Kind::key, SCAN_ALT_D, 0},  {Kind::character, '\r', 0},  {Kind::character, 0x08, 0},
-    {Kind::character, '0', 0},   {Kind::character, '1', 0},   {Kind::character, '2', 0},
-    {Kind::character, '3', 0},   {Kind::character, '4', 0},   {Kind::character, '5', 0},
-    {Kind::character, '6', 0},   {Kind::character, '7', 0},   {Kind::character, '8', 0},
-    {Kind::character, '9', 0},   {Kind::character, 's', 0},   {Kind::character, 'S', 0},
-    {Kind::character, 'w', 0},   {Kind::character, 'W', 0},   {Kind::character, 'j', 0},
-    {Kind::character, 'J', 0},   {Kind::character, 'n', 0},   {Kind::character, '#', 0},
-    {Kind::character, 'a', 0},   {Kind::character, 'E', 0},   {Kind::character, ' ', 0},
-    {Kind::character, 'x', 0},   {Kind::click, 0, 0},         {Kind::press, 0, 0},
-    {Kind::release, 0, 0},       {Kind::release, 1, 0},       {Kind::move, 0, 11},
-    {Kind::move, 0, -11},        {Kind::move, 0, 4},          {Kind::move, 40, 0},
-    {Kind::character, KEY_ESC, 0}, {Kind::click, 1, 0},       {Kind::press, 1, 0},
+    {Kind::key, SCAN_PGDN, 0},     {Kind::key, SCAN_PGUP, 0},  {Kind::key, SCAN_HOME, 0},
+    {Kind::key, SCAN_END, 0},      {Kind::key, SCAN_UP, 0},    {Kind::key, SCAN_DOWN, 0},
+    {Kind::key, SCAN_F1, 0},       {Kind::key, SCAN_F2, 0},    {Kind::key, SCAN_F3, 0},
+    {Kind::key, SCAN_F7, 0},       {Kind::key, SCAN_F8, 0},    {Kind::key, SCAN_ALT_P, 0},
+    {Kind::key, SCAN_ALT_D, 0},    {Kind::character, '\r', 0}, {Kind::character, 0x08, 0},
+    {Kind::character, '0', 0},     {Kind::character, '1', 0},  {Kind::character, '2', 0},
+    {Kind::character, '3', 0},     {Kind::character, '4', 0},  {Kind::character, '5', 0},
+    {Kind::character, '6', 0},     {Kind::character, '7', 0},  {Kind::character, '8', 0},
+    {Kind::character, '9', 0},     {Kind::character, 's', 0},  {Kind::character, 'S', 0},
+    {Kind::character, 'w', 0},     {Kind::character, 'W', 0},  {Kind::character, 'j', 0},
+    {Kind::character, 'J', 0},     {Kind::character, 'n', 0},  {Kind::character, '#', 0},
+    {Kind::character, 'a', 0},     {Kind::character, 'E', 0},  {Kind::character, ' ', 0},
+    {Kind::character, 'x', 0},     {Kind::click, 0, 0},        {Kind::press, 0, 0},
+    {Kind::release, 0, 0},         {Kind::release, 1, 0},      {Kind::move, 0, 11},
+    {Kind::move, 0, -11},          {Kind::move, 0, 4},         {Kind::move, 40, 0},
+    {Kind::character, KEY_ESC, 0}, {Kind::click, 1, 0},        {Kind::press, 1, 0},
 };
 
 }  // namespace
