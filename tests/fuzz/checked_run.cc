@@ -72,6 +72,7 @@ class Watch {
       if (m_.psp[i] != PSP_CANARY) throw Violation("PSP byte " + std::to_string(i) + " written");
     }
     if (exit) check_exit(*exit);
+    if (setup_.program == Program::listprint) check_listprint_console();
     if (!setup_.faults.any()) check_output();
   }
 
@@ -112,6 +113,16 @@ class Watch {
                           std::to_string(line) + " (page_top " + std::to_string(viewer.page_top) + ")");
         }
       }
+    }
+  }
+
+  // The title block (164 bytes) and the question, nothing before, between or after.
+  void check_listprint_console() const {
+    static constexpr std::string_view QUESTION = "\r\nDrucker bereit? j/n : ";
+    const std::vector<uint8_t>& out = m_.console_output;
+    if (out.size() != 164 + QUESTION.size() ||
+        !std::equal(QUESTION.begin(), QUESTION.end(), out.end() - static_cast<std::ptrdiff_t>(QUESTION.size()))) {
+      throw Violation("listprint wrote " + std::to_string(out.size()) + " bytes to the console");
     }
   }
 
