@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "platform/platform.h"
+
 constexpr uint16_t HEADER_OFFSET = 3;
 constexpr uint16_t HEADER_SIZE = 42;
 constexpr uint16_t HEADER_END = HEADER_OFFSET + HEADER_SIZE;  // 45: code and data begin here
@@ -48,14 +50,17 @@ extern DocumentImage document;
 // Points document at the image the platform loaded. Called once, first thing at start-up.
 void open_document();
 
+// The header and the first record are found through the platform each time, not through
+// document: on DOS the image's place and records_start are constants of the link, so the reads
+// become fixed addresses and the code, which takes room from the document, stays small.
 inline const DocumentHeader& header() {
-  return *reinterpret_cast<const DocumentHeader*>(document.bytes + HEADER_OFFSET);
+  return *reinterpret_cast<const DocumentHeader*>(program_image() + HEADER_OFFSET);
 }
 
 inline uint8_t record_length(LineRecord record) { return record[0]; }
 inline const uint8_t* record_text(LineRecord record) { return record + 1; }
 inline LineRecord next_record(LineRecord record) { return record + 1 + record[0]; }
-inline LineRecord first_record() { return document.bytes + document.records_start; }
+inline LineRecord first_record() { return program_image() + program_records_start(); }
 
 // The record of line index. REQUIRES: index <= line_count; index == line_count gives the end
 // of the image, where no record starts.
