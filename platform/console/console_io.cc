@@ -39,10 +39,10 @@ ConsoleInput::ConsoleInput(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
 
 bool ConsoleInput::feed(emu::Machine& machine) {
   int error = 0;
-  std::string key;
+  std::vector<uint8_t> key;
   if (terminal_) {
     const RawTerminal raw(fd_);
-    key = read_terminal_key(fd_, error);
+    key = read_dos_key(fd_, error);
   } else {
     char byte;
     ssize_t got;
@@ -50,15 +50,11 @@ bool ConsoleInput::feed(emu::Machine& machine) {
       got = read(fd_, &byte, 1);
     } while (got < 0 && errno == EINTR);
     if (got < 0) error = errno;
-    if (got == 1) key.assign(1, byte);
+    if (got == 1) key.push_back(static_cast<uint8_t>(byte));  // the byte as it came
   }
   if (error != 0) failure_ = std::string("standard input: ") + std::strerror(error);
   if (key.empty()) return false;
-  if (!terminal_) {
-    machine.keyboard.push_back(static_cast<uint8_t>(key[0]));  // the byte as it came
-    return true;
-  }
-  for (uint8_t byte : dos_key_bytes(key)) machine.keyboard.push_back(byte);
+  for (uint8_t byte : key) machine.keyboard.push_back(byte);
   return true;
 }
 

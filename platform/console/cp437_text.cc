@@ -20,11 +20,4 @@ std::string console_text_utf8(std::string_view bytes) {
   return out;
 }
 
-std::optional<uint8_t> cp437_byte(char32_t c) {
-  // A typed glyph of 01h-1Fh or 7Fh would reach the program as a control byte.
-  const std::optional<uint8_t> byte = cp437::byte_of(c);
-  if (!byte || *byte < 0x20 || *byte == 0x7F) return std::nullopt;
-  return byte;
-}
-
 }  // namespace console

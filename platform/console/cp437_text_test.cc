@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437/cp437.h"
-
 namespace {
 
 TEST(Cp437Text, ConsoleOutputBecomesUtf8WithTheTeletypeControlsKept) {
@@ -13,15 +11,6 @@ TEST(Cp437Text, ConsoleOutputBecomesUtf8WithTheTeletypeControlsKept) {
   EXPECT_EQ(console::console_text_utf8(std::string("\x18\x19\x00\x07\x08\t", 6)),
             "\xe2\x86\x91\xe2\x86\x93 \x07\x08\t");
   EXPECT_EQ(console::console_text_utf8("\x7f\xff"), "\xe2\x8c\x82\xc2\xa0");  // ⌂, no-break space
-}
-
-TEST(Cp437Text, EveryUpperByteComesBackFromItsGlyph) {
-  for (int byte = 0x80; byte < 0x100; ++byte)
-    EXPECT_EQ(console::cp437_byte(cp437::glyph(static_cast<uint8_t>(byte))), byte) << byte;
-  EXPECT_EQ(console::cp437_byte(U'j'), 'j');
-  EXPECT_FALSE(console::cp437_byte(U'\u20ac'));
-  EXPECT_FALSE(console::cp437_byte(U'\u263A')) << "the glyph of 01h is no typed character";
-  EXPECT_FALSE(console::cp437_byte(U'\u2302')) << "nor that of 7Fh";
 }
 
 }  // namespace

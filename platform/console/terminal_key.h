@@ -1,9 +1,9 @@
-// One key as a terminal sends it, turned into the bytes DOS gives for it.
+// One key as a terminal sends it, turned into the bytes DOS gives for it. The terminal front
+// end's decoder reads the sequences; what it drops still answers a console program's question.
 #pragma once
 
 #include <stdint.h>
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,9 +14,9 @@ namespace console {
 // A key that has neither gives 00h 00h; a character CP437 lacks gives '?'.
 std::vector<uint8_t> dos_key_bytes(std::string_view sequence);
 
-// Reads the bytes of one key from fd (a terminal in raw mode): the first byte waits, the rest of
-// an escape sequence or a UTF-8 character is taken when it follows at once. Returns an empty
-// string at the end of input; sets error on a read error.
-std::string read_terminal_key(int fd, int& error);
+// Reads one key from fd (a terminal in raw mode) and gives its DOS bytes as dos_key_bytes does:
+// the first byte waits, the rest of an escape sequence or a UTF-8 character is taken when it
+// follows at once. Returns nothing at the end of input; sets error on a read error.
+std::vector<uint8_t> read_dos_key(int fd, int& error);
 
 }  // namespace console

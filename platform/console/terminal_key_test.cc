@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp437/cp437.h"
+
 namespace {
 
 using console::dos_key_bytes;
@@ -15,7 +17,16 @@ TEST(TerminalKey, CharacterKeysGiveTheirCp437Byte) {
   EXPECT_EQ(dos_key_bytes("\xc3\xbc"), Bytes{0x81});    // ü
   EXPECT_EQ(dos_key_bytes("\xc3\x9f"), Bytes{0xE1});    // ß
   EXPECT_EQ(dos_key_bytes("\xe2\x82\xac"), Bytes{'?'}); // € has no CP437 byte
+  EXPECT_EQ(dos_key_bytes("\xe2\x98\xba"), Bytes{'?'}); // ☺ is the glyph of 01h, no typed character
+  EXPECT_EQ(dos_key_bytes("\xe2\x8c\x82"), Bytes{'?'}); // ⌂, that of 7Fh
+  EXPECT_EQ(dos_key_bytes("\xe2\x96\x88"), Bytes{0xDB}); // █
+  EXPECT_EQ(dos_key_bytes("\xff"), Bytes{'?'});           // no UTF-8
   EXPECT_EQ(dos_key_bytes("\x1b"), Bytes{0x1B});        // ESC alone
+}
+
+TEST(TerminalKey, EveryUpperByteComesBackFromItsGlyph) {
+  for (int byte = 0x80; byte < 0x100; ++byte)
+    EXPECT_EQ(dos_key_bytes(cp437::utf8(cp437::glyph(static_cast<uint8_t>(byte)))), Bytes{static_cast<uint8_t>(byte)}) << byte;
 }
 
 TEST(TerminalKey, KeysWithoutACharacterGiveTheirScanCode) {
