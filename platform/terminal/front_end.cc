@@ -12,7 +12,8 @@ constexpr int MAX_CHUNKS = 16;  // one wake-up takes at most this much at once
 }  // namespace
 
 FrontEnd::FrontEnd(emu::Machine& machine, TerminalSession& session, bool erase_in_background)
-    : machine_(machine), session_(session), renderer_(erase_in_background), size_(session.size()) {}
+    : machine_(machine), session_(session), renderer_(erase_in_background), size_(session.size()),
+      bells_rung_(machine.bells) {}
 
 void FrontEnd::attach() {
   machine_.on_input_wanted = [this] { return wait_for_input(); };
@@ -28,7 +29,9 @@ void FrontEnd::show() {
     return;
   }
   notice_shown_ = false;
-  const std::string frame = renderer_.frame(screen_image(machine_));
+  std::string frame = renderer_.frame(screen_image(machine_));
+  // The console's bell (a failed search) sounds once the screen it belongs to is shown.
+  for (; bells_rung_ < machine_.bells; ++bells_rung_) frame += '\a';
   if (!frame.empty()) session_.write(frame);
 }
 

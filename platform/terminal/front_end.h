@@ -41,6 +41,7 @@ class FrontEnd {
   ScreenRenderer renderer_;
   TerminalSize size_;
   bool notice_shown_ = false;
+  int bells_rung_;  // the machine's bell count that the terminal has rung up to
 };
 
 }  // namespace terminal

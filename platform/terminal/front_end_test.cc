@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 
@@ -110,6 +111,26 @@ TEST_F(FrontEndTest, AResizeWhileWaitingRepaintsAtOnce) {
   resizer.join();
   for (int i = 0; i < 100 && pty.output().find("\x1b[2J", before) == std::string::npos; ++i) ::usleep(10000);
   EXPECT_NE(pty.output().find("\x1b[2J", before), std::string::npos);
+}
+
+// A bell the program wrote to the console (a failed search) reaches the terminal once, with the
+// screen it belongs to; bells from before the front end started are not rung again.
+TEST_F(FrontEndTest, TheProgramsBellRingsInTheTerminalOnce) {
+  machine.bells = 3;
+  start();
+  pty.type("a");
+  ASSERT_TRUE(front_end->wait_for_input());
+  machine.colour_memory[0] = 'B';
+  ++machine.bells;
+  pty.type("b");
+  ASSERT_TRUE(front_end->wait_for_input());
+  ASSERT_TRUE(pty.wait_for_output("B", 1000));
+  pty.type("c");
+  ASSERT_TRUE(front_end->wait_for_input());
+  ::usleep(50000);
+  const std::string out = pty.output();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 1) << "bells in the output";
+  EXPECT_GT(out.find('\a'), out.rfind('B')) << "the bell comes with the screen it belongs to";
 }
 
 TEST_F(FrontEndTest, AHungUpTerminalEndsTheWait) {

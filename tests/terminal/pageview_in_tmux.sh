@@ -122,6 +122,19 @@ case "$case" in
     tm send-keys -t 0 Escape
     check_restored
     ;;
+  bell)
+    # A search that finds nothing rings the terminal's bell; the page stays.
+    start
+    until_true "the first page" page_from 0
+    [ "$(flags '#{window_bell_flag}')" = 0 ] || fail "a bell before any search"
+    tm send-keys -t 0 s
+    until_true "the search prompt" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -q ' Such:'"
+    tm send-keys -t 0 -l 'qqqxz'
+    tm send-keys -t 0 Enter
+    until_true "the bell" sh -c "[ \"\$(tmux -L $socket -f /dev/null display -p -t 0 '#{window_bell_flag}')\" = 1 ]"
+    until_true "the status row back" row_is 24 "$status_row"
+    page_from 0 || fail "the page moved after a failed search"
+    ;;
   escape)
     start
     until_true "the first page" page_from 0
