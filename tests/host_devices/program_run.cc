@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -89,43 +88,6 @@ bool wait_for(const std::function<bool()>& ready, std::chrono::milliseconds time
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
-}
-
-TmuxSession::TmuxSession(const std::string& command, const fs::path& socket_dir)
-    : socket_((socket_dir / "tmux.sock").string()) {
-  if (system("command -v tmux > /dev/null 2>&1") != 0) return;
-  const Finished started = run({"/usr/bin/env", "tmux", "-u", "-S", socket_, "-f", "/dev/null",
-                                "new-session", "-d", "-x", "80", "-y", "25", command},
-                               {{"TMUX", std::nullopt}, {"LANG", "C.UTF-8"}}, "");
-  available_ = started.exit_code == 0;
-}
-
-TmuxSession::~TmuxSession() {
-  if (available_) tmux({"kill-server"});
-}
-
-std::string TmuxSession::tmux(const std::vector<std::string>& args) const {
-  std::vector<std::string> argv = {"/usr/bin/env", "tmux", "-u", "-S", socket_};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return run(argv, {{"TMUX", std::nullopt}, {"LANG", "C.UTF-8"}}, "").out;
-}
-
-std::string TmuxSession::screen() const { return tmux({"capture-pane", "-p", "-t", "0"}); }
-
-void TmuxSession::send_keys(const std::string& keys) const { tmux({"send-keys", "-t", "0", keys}); }
-
-std::string TmuxSession::pane_tty() const {
-  std::string tty = tmux({"display-message", "-p", "-t", "0", "#{pane_tty}"});
-  while (!tty.empty() && tty.back() == '\n') tty.pop_back();
-  return tty;
-}
-
-std::string TmuxSession::terminal_settings() const {
-  return run({"/usr/bin/env", "stty", "-F", pane_tty(), "-a"}, {}, "").out;
-}
-
-bool TmuxSession::wait_for_text(const std::string& text) const {
-  return wait_for([&] { return screen().find(text) != std::string::npos; });
 }
 
 }  // namespace scratch

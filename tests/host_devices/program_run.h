@@ -1,5 +1,5 @@
-// Running a built program as a user would: with its own environment and standard streams, or
-// inside a tmux pane that a test reads and types into.
+// Running a built program as a user would: with its own environment and standard streams (in a
+// terminal: tmux_session.h).
 #pragma once
 
 #include <chrono>
@@ -30,25 +30,5 @@ Finished run(const std::vector<std::string>& argv,
 // Waits up to timeout for ready(); true when it came.
 bool wait_for(const std::function<bool()>& ready,
               std::chrono::milliseconds timeout = std::chrono::seconds(20));
-
-// A private tmux server with one 80x25 pane running a shell command.
-class TmuxSession {
- public:
-  // Starts command (run by /bin/sh) in the pane; available() is false when tmux cannot start.
-  explicit TmuxSession(const std::string& command, const std::filesystem::path& socket_dir);
-  ~TmuxSession();
-  bool available() const { return available_; }
-  std::string screen() const;                // the pane's text, UTF-8
-  void send_keys(const std::string& keys) const;  // tmux key names: "j", "Escape", "M-d", "Up"
-  bool wait_for_text(const std::string& text) const;
-  std::string pane_tty() const;  // the pane's terminal device
-  // The pane's terminal settings as stty -a shows them.
-  std::string terminal_settings() const;
-
- private:
-  std::string tmux(const std::vector<std::string>& args) const;
-  std::string socket_;
-  bool available_ = false;
-};
 
 }  // namespace scratch

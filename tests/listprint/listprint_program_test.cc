@@ -9,6 +9,7 @@
 
 #include "tests/host_devices/program_run.h"
 #include "tests/host_devices/scratch_dir.h"
+#include "tests/host_devices/tmux_session.h"
 #include "tests/support/fixture_image.h"
 
 namespace {
@@ -130,22 +131,12 @@ class ListprintInTmux : public ListprintProgram {
  protected:
   // The pane runs listprint, then records its exit code, the terminal settings it left and any
   // key bytes it left unread.
-  std::unique_ptr<scratch::TmuxSession> start() {
-    const std::string dir = dir_.path().string();
-    scratch::write_file("run.sh", "echo $$ > pid.txt\nLESOMATIK_PRINTER=out.prn exec '" + program_ + "'\n");
-    scratch::write_file("pane.sh",
-                        "cd '" + dir + "'\n"
-                        "sh run.sh\n"
-                        "echo $? > rc.tmp\n"
-                        "stty -a > stty.txt\n"
-                        "stty -icanon min 0 time 2; dd bs=64 count=1 of=left.txt 2>/dev/null\n"
-                        "mv rc.tmp rc.txt\n"
-                        "sleep 60\n");
-    auto session = std::make_unique<scratch::TmuxSession>("sh '" + dir + "/pane.sh'", dir_.path());
-    return session;
-  }
-  bool finished() {
-    return scratch::wait_for([] { return fs::exists("rc.txt"); });
+  std::unique_ptr<scratch::ProgramPane> start() {
+    scratch::write_file("run.sh", "echo $$ > pid.txt\nLESOMATIK_PRINTER=out.prn exec " +
+                                      scratch::shell_quoted(program_) + "\n");
+    return std::make_unique<scratch::ProgramPane>(
+        dir_.path(), "sh run.sh", "",
+        "stty -icanon min 0 time 2; dd bs=64 count=1 of=left.txt 2>/dev/null");
   }
 };
 
@@ -157,10 +148,10 @@ TEST_F(ListprintInTmux, KeyJPrintsAndTheTerminalIsRestored) {
             std::string::npos)
       << session->screen();
   session->send_keys("j");
-  ASSERT_TRUE(finished()) << session->screen();
-  EXPECT_EQ(read_file("rc.txt"), "0\n");
+  ASSERT_TRUE(session->wait_for_end()) << session->screen();
+  EXPECT_EQ(session->exit_status(), "0\n");
   EXPECT_EQ(read_file("out.prn"), expected_printout());
-  const std::string stty = read_file("stty.txt");
+  const std::string stty = session->terminal_settings_left();
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
   EXPECT_EQ(session->screen().find('j'), session->screen().find("j/n")) << "the answer is not echoed";
@@ -171,8 +162,8 @@ TEST_F(ListprintInTmux, ArrowKeyIsANoAndLeavesNoBytesBehind) {
   if (!session->available()) GTEST_SKIP() << "tmux cannot start here";
   ASSERT_TRUE(session->wait_for_text("Drucker bereit? j/n :")) << session->screen();
   session->send_keys("Up");
-  ASSERT_TRUE(finished()) << session->screen();
-  EXPECT_EQ(read_file("rc.txt"), "0\n");
+  ASSERT_TRUE(session->wait_for_end()) << session->screen();
+  EXPECT_EQ(session->exit_status(), "0\n");
   EXPECT_FALSE(fs::exists("out.prn"));
   EXPECT_EQ(read_file("left.txt"), "");
 }
@@ -187,9 +178,9 @@ TEST_F(ListprintInTmux, SignalWhileWaitingForTheAnswerRestoresTheTerminal) {
     return session->terminal_settings().find("-icanon") != std::string::npos;
   })) << session->terminal_settings();
   ASSERT_EQ(kill(std::stoi(read_file("pid.txt")), SIGTERM), 0);
-  ASSERT_TRUE(finished()) << session->screen();
-  EXPECT_EQ(read_file("rc.txt"), "143\n");  // ended by the signal itself
-  const std::string stty = read_file("stty.txt");
+  ASSERT_TRUE(session->wait_for_end()) << session->screen();
+  EXPECT_EQ(session->exit_status(), "143\n");  // ended by the signal itself
+  const std::string stty = session->terminal_settings_left();
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
   EXPECT_FALSE(fs::exists("out.prn"));

@@ -1,6 +1,5 @@
 // build/bin/listview in a terminal (tmux): its document, its status row, paging and line moves
 // from the keyboard, and the terminal it leaves.
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,11 +9,10 @@
 #include "platform/console/cp437_text.h"
 #include "tests/host_devices/program_run.h"
 #include "tests/host_devices/scratch_dir.h"
+#include "tests/host_devices/tmux_session.h"
 #include "tests/support/fixture_image.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string rtrim(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -53,11 +51,8 @@ class ListviewProgram : public ::testing::Test {
   void SetUp() override {
     const auto found = scratch::built_program("listview");
     if (!found) GTEST_SKIP() << "build/bin/listview is not built";
-    const std::string dir = dir_.path().string();
-    scratch::write_file("pane.sh", "cd '" + dir + "'\n'" + found->string() + "' 2> err.txt\n"
-                                   "echo $? > rc.tmp; stty -a > stty.txt; mv rc.tmp rc.txt\n"
-                                   "sleep 60\n");
-    session_ = std::make_unique<scratch::TmuxSession>("sh '" + dir + "/pane.sh'", dir_.path());
+    session_ =
+        std::make_unique<scratch::ProgramPane>(dir_.path(), scratch::shell_quoted(found->string()));
     if (!session_->available()) GTEST_SKIP() << "tmux cannot start here";
   }
   // The screen shows the page from line first.
@@ -71,7 +66,7 @@ class ListviewProgram : public ::testing::Test {
     });
   }
   scratch::ScratchDir dir_;
-  std::unique_ptr<scratch::TmuxSession> session_;
+  std::unique_ptr<scratch::ProgramPane> session_;
   std::vector<std::string> lines_ = shown_lines();
 };
 
@@ -93,10 +88,10 @@ TEST_F(ListviewProgram, PagesScrollsAndEndsOnEsc) {
     EXPECT_TRUE(shows_page_from(move.first)) << move.key << "\n" << session_->screen();
   }
   session_->send_keys("Escape");
-  ASSERT_TRUE(scratch::wait_for([] { return fs::exists("rc.txt"); })) << session_->screen();
-  EXPECT_EQ(scratch::read_file("rc.txt"), "0\n");
-  EXPECT_EQ(scratch::read_file("err.txt"), "");
-  const std::string stty = scratch::read_file("stty.txt");
+  ASSERT_TRUE(session_->wait_for_end()) << session_->screen();
+  EXPECT_EQ(session_->exit_status(), "0\n");
+  EXPECT_EQ(session_->err(), "");
+  const std::string stty = session_->terminal_settings_left();
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
 }

@@ -8,6 +8,7 @@
 
 #include "tests/host_devices/program_run.h"
 #include "tests/host_devices/scratch_dir.h"
+#include "tests/host_devices/tmux_session.h"
 #include "tests/printing/printed_document.h"
 #include "tests/printing/private_cups.h"
 
@@ -45,15 +46,10 @@ TEST_F(CupsPrinting, ListprintSendsItsPrintoutAsOneRawJob) {
 TEST_F(CupsPrinting, PageviewPrintsTheDocumentWithAltP) {
   const auto program = scratch::built_program("pageview-info");
   if (!program) GTEST_SKIP() << "build/bin/pageview-info is not built";
-  const std::string dir = dir_.path().string();
-  scratch::write_file("pane.sh",
-                      "cd '" + dir + "'\n"
-                      "unset LESOMATIK_PRINTER PRINTER LPDEST\n"
-                      "CUPS_SERVER='" + cups_->socket_path() + "' '" + program->string() +
-                          "' 2> err.txt\n"
-                      "echo $? > rc.tmp; mv rc.tmp rc.txt\n"
-                      "sleep 60\n");
-  scratch::TmuxSession session("sh '" + dir + "/pane.sh'", dir_.path());
+  scratch::ProgramPane session(dir_.path(),
+                               "CUPS_SERVER=" + scratch::shell_quoted(cups_->socket_path()) + " " +
+                                   scratch::shell_quoted(program->string()),
+                               "unset LESOMATIK_PRINTER PRINTER LPDEST");
   if (!session.available()) GTEST_SKIP() << "tmux cannot start here";
   ASSERT_TRUE(session.wait_for_text("ESC:Ende")) << session.screen();
   session.send_keys("M-p");
@@ -62,9 +58,9 @@ TEST_F(CupsPrinting, PageviewPrintsTheDocumentWithAltP) {
   // The job ends when pageview next reads a key: the page is back, waiting for one.
   EXPECT_EQ(cups_->next_job(), printing::printed_document("info", false)) << cups_->log();
   session.send_keys("Escape");
-  ASSERT_TRUE(scratch::wait_for([] { return fs::exists("rc.txt"); })) << session.screen();
-  EXPECT_EQ(scratch::read_file("rc.txt"), "0\n");
-  EXPECT_EQ(scratch::read_file("err.txt"), "");
+  ASSERT_TRUE(session.wait_for_end()) << session.screen();
+  EXPECT_EQ(session.exit_status(), "0\n");
+  EXPECT_EQ(session.err(), "");
 }
 
 TEST(SpoolerGone, ListprintTellsTheSpoolersFailureAndExits1) {

@@ -10,6 +10,7 @@
 
 #include "tests/host_devices/program_run.h"
 #include "tests/host_devices/scratch_dir.h"
+#include "tests/host_devices/tmux_session.h"
 #include "tests/printing/printed_document.h"
 
 namespace {
@@ -41,15 +42,11 @@ class PageviewFailures : public ::testing::Test {
   // Runs pageview-info in work/ with printer as LESOMATIK_PRINTER, presses command (M-p or M-d),
   // answers j, then ESC, which ends it when the command went through.
   Outcome run(const std::string& command, const std::string& question, const std::string& printer = "") {
-    const std::string dir = dir_.path().string();
-    write_file("pane.sh", "cd '" + dir + "/work'\n" +
-                              (printer.empty() ? "unset LESOMATIK_PRINTER\n"
-                                               : "export LESOMATIK_PRINTER='" + printer + "'\n") +
-                              "'" + program_ + "' 2> '" + dir + "/err.txt'\n"
-                              "echo $? > '" + dir + "/rc.tmp'; mv '" + dir + "/rc.tmp' '" + dir +
-                              "/rc.txt'\n"
-                              "sleep 60\n");
-    scratch::TmuxSession session("sh '" + dir + "/pane.sh'", dir_.path());
+    // In work/, so that the program's directory holds only what it writes.
+    scratch::ProgramPane session(dir_.path(), scratch::shell_quoted(program_),
+                                 "cd work\n" + (printer.empty() ? "unset LESOMATIK_PRINTER"
+                                                                 : "export LESOMATIK_PRINTER=" +
+                                                                       scratch::shell_quoted(printer)));
     Outcome outcome;
     if (!session.available()) {
       skipped_ = "tmux cannot start here";
@@ -67,13 +64,12 @@ class PageviewFailures : public ::testing::Test {
     session.send_keys("j");
     // Read after the command, when it went through; a failed one ends the program before.
     session.send_keys("Escape");
-    const fs::path rc = dir_.path() / "rc.txt";
     outcome.ended = scratch::wait_for([&] {
       outcome.screens += session.screen();
-      return fs::exists(rc);
+      return session.ended();
     });
-    if (outcome.ended) outcome.exit_code = read_file(rc);
-    outcome.err = read_file(dir_.path() / "err.txt");
+    if (outcome.ended) outcome.exit_code = session.exit_status();
+    outcome.err = session.err();
     return outcome;
   }
 

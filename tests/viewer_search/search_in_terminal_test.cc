@@ -1,14 +1,15 @@
 // build/bin/pageview-info in a real terminal (a tmux pane of 80x25): S, a word and Enter show
 // the page of the hit with the word in the highlight colours; W goes on to the next hit.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/host_devices/program_run.h"
+#include "tests/host_devices/scratch_dir.h"
+#include "tests/host_devices/tmux_session.h"
 
 namespace {
 
@@ -90,40 +91,6 @@ std::vector<PaneRow> parse_pane(const std::string& captured) {
   return rows;
 }
 
-// A private tmux server (its own socket, in a directory of its own) with one 80x25 pane.
-class Pane {
- public:
-  explicit Pane(const std::string& command) {
-    std::string dir = (std::filesystem::temp_directory_path() / "lesomatik-search-XXXXXX").string();
-    if (!mkdtemp(dir.data())) return;
-    dir_ = dir;
-    socket_ = (dir_ / "tmux.sock").string();
-    available_ = tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", command}).exit_code == 0;
-  }
-  ~Pane() {
-    if (available_) tmux({"kill-server"});
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  bool available() const { return available_; }
-  void send_keys(const std::vector<std::string>& keys) const {
-    std::vector<std::string> args{"send-keys", "-t", "0"};
-    args.insert(args.end(), keys.begin(), keys.end());
-    tmux(args);
-  }
-  std::vector<PaneRow> rows() const { return parse_pane(tmux({"capture-pane", "-e", "-p", "-t", "0"}).out); }
-  std::string text() const { return tmux({"capture-pane", "-p", "-t", "0"}).out; }
-
- private:
-  scratch::Finished tmux(const std::vector<std::string>& args) const {
-    std::vector<std::string> argv{"/usr/bin/env", "tmux", "-u", "-S", socket_};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return scratch::run(argv, {{"TMUX", std::nullopt}, {"LANG", "C.UTF-8"}}, "");
-  }
-  std::filesystem::path dir_;
-  std::string socket_;
-  bool available_ = false;
-};
-
 // The word stands in row at column in the colours of the status row, and the next word of the
 // line does not. (Blanks are not compared: the renderer is free to leave a blank's foreground,
 // and tmux reports no colours for a row end that was erased.)
@@ -142,28 +109,28 @@ TEST(PageviewInTerminal, SearchShowsTheHitHighlightedAndRepeats) {
   const auto program = scratch::built_program("pageview-info");
   if (!program) GTEST_SKIP() << "build/bin/pageview-info has not been built";
   if (system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  Pane pane("exec '" + program->string() + "'");
+  const scratch::ScratchDir dir;
+  const scratch::TmuxSession pane("exec " + scratch::shell_quoted(program->string()), dir.path());
   if (!pane.available()) GTEST_SKIP() << "tmux cannot start here";
 
-  ASSERT_TRUE(scratch::wait_for([&] { return pane.text().find("ESC:Ende") != std::string::npos; }))
-      << pane.text();
-  pane.send_keys({"S"});
-  ASSERT_TRUE(scratch::wait_for([&] { return pane.text().find(" Such:") != std::string::npos; }))
-      << pane.text();
-  pane.send_keys({"-l", "drucker"});
-  pane.send_keys({"Enter"});
+  ASSERT_TRUE(pane.wait_for_text("ESC:Ende")) << pane.screen();
+  pane.send_keys("S");
+  ASSERT_TRUE(pane.wait_for_text(" Such:")) << pane.screen();
+  pane.send_text("drucker");
+  pane.send_keys("Enter");
   // Line 134 of the product information: page 6 (from line 120), row 14, behind a TAB.
-  ASSERT_TRUE(scratch::wait_for([&] { return highlighted(pane.rows(), 14, 35, "Drucker"); }))
-      << pane.text();
-  EXPECT_NE(pane.text().find("wählbaren Spalten, auf dem Drucker"), std::string::npos);
+  ASSERT_TRUE(scratch::wait_for([&] {
+    return highlighted(parse_pane(pane.screen_with_styles()), 14, 35, "Drucker");
+  })) << pane.screen();
+  EXPECT_NE(pane.screen().find("wählbaren Spalten, auf dem Drucker"), std::string::npos);
 
-  pane.send_keys({"w"});
+  pane.send_keys("w");
   // Line 142, the same page: the old highlight goes with the drawing of the page.
   ASSERT_TRUE(scratch::wait_for([&] {
-    const std::vector<PaneRow> rows = pane.rows();
+    const std::vector<PaneRow> rows = parse_pane(pane.screen_with_styles());
     return highlighted(rows, 22, 39, "Drucker") && !highlighted(rows, 14, 35, "Drucker");
-  })) << pane.text();
-  pane.send_keys({"Escape"});
+  })) << pane.screen();
+  pane.send_keys("Escape");
 }
 
 }  // namespace
