@@ -1,6 +1,15 @@
 #include "tools/docbuild/target.h"
 
+#include "tools/docbuild/image_validator.h"
+
 namespace docbuild {
+
+std::vector<uint8_t> checked_host_image(const TargetRequest& request) {
+  std::vector<uint8_t> image = host_image(request.document);
+  check_image_fits(request.options.document, image.size());
+  require_valid_image(image, HOST_RECORDS_START, request.options.program);
+  return image;
+}
 
 const std::vector<const Target*>& all_targets() {
 #define DOCBUILD_LIST_TARGET(name) &name##_target,

@@ -33,6 +33,10 @@ struct Target {
 DOCBUILD_TARGETS(DOCBUILD_DECLARE_TARGET)
 #undef DOCBUILD_DECLARE_TARGET
 
+// The request's document in the host layout (records from byte 45), checked to fit and to be a
+// sound image for its program: what the image and native targets write.
+std::vector<uint8_t> checked_host_image(const TargetRequest& request);
+
 const std::vector<const Target*>& all_targets();
 const Target* find_target(std::string_view name);
 std::string target_names();  // "native, image"

@@ -1,5 +1,4 @@
 // --target image: the bare image in the host layout, for tests and for tools that embed it.
-#include "tools/docbuild/image_validator.h"
 #include "tools/docbuild/output_file.h"
 #include "tools/docbuild/target.h"
 
@@ -7,9 +6,7 @@ namespace docbuild {
 namespace {
 
 void write_image(const TargetRequest& request) {
-  const std::vector<uint8_t> image = host_image(request.document);
-  check_image_fits(request.options.document, image.size());
-  require_valid_image(image, HOST_RECORDS_START, request.options.program);
+  const std::vector<uint8_t> image = checked_host_image(request);
   write_file_atomically(request.options.output, image);
 }
 

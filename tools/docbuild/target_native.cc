@@ -8,7 +8,6 @@
 #include <iterator>
 
 #include "tools/docbuild/diagnostic.h"
-#include "tools/docbuild/image_validator.h"
 #include "tools/docbuild/native_slot_file.h"
 #include "tools/docbuild/output_file.h"
 #include "tools/docbuild/target.h"
@@ -17,9 +16,7 @@ namespace docbuild {
 namespace {
 
 void write_native(const TargetRequest& request) {
-  const std::vector<uint8_t> image = host_image(request.document);
-  check_image_fits(request.options.document, image.size());
-  require_valid_image(image, HOST_RECORDS_START, request.options.program);
+  const std::vector<uint8_t> image = checked_host_image(request);
 
   struct stat info {};
   std::ifstream in(request.runtime, std::ios::binary);
