@@ -10,7 +10,7 @@
 #include "tests/host_devices/program_run.h"
 #include "tests/host_devices/scratch_dir.h"
 #include "tests/host_devices/tmux_session.h"
-#include "tests/support/fixture_image.h"
+#include "tests/support/printed_document.h"
 
 namespace {
 
@@ -21,19 +21,8 @@ const std::string CONSOLE =
     "\r\nPreisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)" + std::string(102, ' ') +
     "\r\n\r\nDrucker bereit? j/n : ";
 
-// What the printer must get: every line of the delivered document expanded, CR LF, two form feeds.
-std::string expected_printout() {
-  const std::vector<uint8_t> image = fixture::delivered("preisdr");
-  std::string out;
-  for (size_t at = 45; at < image.size(); at += 1 + image[at]) {
-    for (size_t i = 0; i < image[at]; ++i) {
-      const char ch = static_cast<char>(image[at + 1 + i]);
-      out += ch == '\t' ? std::string(8, ' ') : std::string(1, ch);
-    }
-    out += "\r\n";
-  }
-  return out + "\x0c\x0c";
-}
+// What the printer must get: the delivered document's lines expanded, CR LF, two form feeds.
+std::string expected_printout() { return fixture::printed_document("preisdr", true); }
 
 int count_of(const std::string& haystack, const std::string& needle) {
   int count = 0;

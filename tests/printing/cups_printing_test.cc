@@ -9,8 +9,8 @@
 #include "tests/host_devices/program_run.h"
 #include "tests/host_devices/scratch_dir.h"
 #include "tests/host_devices/tmux_session.h"
-#include "tests/printing/printed_document.h"
 #include "tests/printing/private_cups.h"
+#include "tests/support/printed_document.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(CupsPrinting, ListprintSendsItsPrintoutAsOneRawJob) {
       scratch::run({program->string()}, spooler_environment(cups_->socket_path()), "j");
   EXPECT_EQ(done.exit_code, 0) << done.err;
   EXPECT_EQ(done.err, "");
-  EXPECT_EQ(cups_->next_job(), printing::printed_document("preisdr", true)) << cups_->log();
+  EXPECT_EQ(cups_->next_job(), fixture::printed_document("preisdr", true)) << cups_->log();
 }
 
 TEST_F(CupsPrinting, PageviewPrintsTheDocumentWithAltP) {
@@ -56,7 +56,7 @@ TEST_F(CupsPrinting, PageviewPrintsTheDocumentWithAltP) {
   ASSERT_TRUE(session.wait_for_text("Drucker bereit j/n")) << session.screen();
   session.send_keys("j");
   // The job ends when pageview next reads a key: the page is back, waiting for one.
-  EXPECT_EQ(cups_->next_job(), printing::printed_document("info", false)) << cups_->log();
+  EXPECT_EQ(cups_->next_job(), fixture::printed_document("info", false)) << cups_->log();
   session.send_keys("Escape");
   ASSERT_TRUE(session.wait_for_end()) << session.screen();
   EXPECT_EQ(session.exit_status(), "0\n");

@@ -11,7 +11,7 @@
 #include "tests/host_devices/program_run.h"
 #include "tests/host_devices/scratch_dir.h"
 #include "tests/host_devices/tmux_session.h"
-#include "tests/printing/printed_document.h"
+#include "tests/support/printed_document.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST_F(PageviewFailures, ExportWritesTheFileWhenAllGoesWell) {
   ASSERT_TRUE(outcome.ended) << outcome.screens;
   EXPECT_EQ(outcome.exit_code, "0\n");
   EXPECT_EQ(outcome.err, "");
-  EXPECT_EQ(read_file("work/INFOTXT.TXT"), printing::printed_document("info", false));
+  EXPECT_EQ(read_file("work/INFOTXT.TXT"), fixture::printed_document("info", false));
   EXPECT_EQ(scratch::listing("work"), "INFOTXT.TXT");
 }
 
@@ -153,7 +153,7 @@ TEST_F(PageviewFailures, PrintingToAFileAppendsTheDocument) {
   if (!skipped_.empty()) GTEST_SKIP() << skipped_;
   ASSERT_TRUE(outcome.ended) << outcome.screens;
   EXPECT_EQ(outcome.exit_code, "0\n");
-  EXPECT_EQ(read_file("work/out.prn"), "vorher\r\n" + printing::printed_document("info", false));
+  EXPECT_EQ(read_file("work/out.prn"), "vorher\r\n" + fixture::printed_document("info", false));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "tests/printing/printed_document.h"
+#include "tests/support/printed_document.h"
 
 #include <vector>
 
 #include "tests/support/fixture_image.h"
 
-namespace printing {
+namespace fixture {
 
 std::string printed_document(std::string_view name, bool form_feeds) {
   const std::vector<uint8_t> image = fixture::delivered(name);
@@ -19,4 +19,4 @@ std::string printed_document(std::string_view name, bool form_feeds) {
   return form_feeds ? out + "\x0c\x0c" : out;
 }
 
-}  // namespace printing
+}  // namespace fixture
