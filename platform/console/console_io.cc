@@ -9,6 +9,7 @@
 #include "platform/console/cp437_text.h"
 #include "platform/console/raw_terminal.h"
 #include "platform/console/terminal_key.h"
+#include "platform/host/write_fully.h"
 
 namespace console {
 
@@ -21,18 +22,8 @@ void ConsoleOutput::flush(const std::vector<uint8_t>& all) {
   written_ = all.size();
   if (failure_) return;
   const std::string text = terminal_ ? console_text_utf8(fresh) : std::string(fresh);
-  const char* next = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = write(fd_, next, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failure_ = std::string("standard output: ") + std::strerror(n < 0 ? errno : ENOSPC);
-      return;
-    }
-    next += n;
-    left -= static_cast<size_t>(n);
-  }
+  if (const int error = host::write_fully(fd_, text.data(), text.size()))
+    failure_ = std::string("standard output: ") + std::strerror(error);
 }
 
 ConsoleInput::ConsoleInput(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host/write_fully.h"
+
 extern char** environ;
 
 namespace host {
@@ -128,18 +130,9 @@ bool ChildCommand::write_all(const uint8_t* bytes, size_t count, int& error) {
     return false;
   }
   SigpipeHeld held;
-  while (count > 0) {
-    const ssize_t written = write(input_, bytes, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      if (error == EPIPE) held.raised();
-      return false;
-    }
-    bytes += written;
-    count -= static_cast<size_t>(written);
-  }
-  return true;
+  error = write_fully(input_, bytes, count);
+  if (error == EPIPE) held.raised();
+  return error == 0;
 }
 
 void ChildCommand::close_input() {

@@ -12,6 +12,7 @@
 
 #include "platform/emu/machine.h"
 #include "platform/host/dos_error.h"
+#include "platform/host/write_fully.h"
 
 namespace host {
 
@@ -97,19 +98,11 @@ DosResult ExportFiles::write(uint16_t handle, const uint8_t* bytes, uint16_t cou
     failure = file.name + ": an earlier write failed";
     return {true, emu::DOS_ERROR_WRITE_FAULT};
   }
-  size_t left = count;
-  while (left > 0) {
-    const ssize_t n = ::write(file.fd, bytes, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A short write is a failure: the file would lack the rest.
-      const int error = n < 0 ? errno : ENOSPC;
-      file.failed = true;
-      failure = reason(file.name, error);
-      return {true, dos_write_error(error)};
-    }
-    bytes += n;
-    left -= static_cast<size_t>(n);
+  // A short write is a failure: the file would lack the rest.
+  if (const int error = write_fully(file.fd, bytes, count)) {
+    file.failed = true;
+    failure = reason(file.name, error);
+    return {true, dos_write_error(error)};
   }
   return {false, count};
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/host/dos_error.h"
+#include "platform/host/write_fully.h"
 
 namespace host {
 
@@ -111,20 +112,8 @@ DosResult HostPrinter::write(const uint8_t* bytes, uint16_t count, std::string& 
   if (command_) {
     written = command_->write_all(bytes, count, error);
   } else {
-    size_t left = count;
-    const uint8_t* next = bytes;
-    while (left > 0) {
-      const ssize_t n = ::write(fd_, next, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        // A device that takes nothing and reports no error is as full as /dev/full.
-        error = n < 0 ? errno : ENOSPC;
-        written = false;
-        break;
-      }
-      next += n;
-      left -= static_cast<size_t>(n);
-    }
+    error = write_fully(fd_, bytes, count);
+    written = error == 0;
   }
   if (!written) {
     job_failure_ = reason(name(), error);
