@@ -56,9 +56,21 @@ class RandomUser {
  public:
   explicit RandomUser(uint64_t seed) : rng_(seed) {}
 
-  void give(emu::Machine& m) {
+  // Gives one input, or a run of type-ahead; returns how many inputs.
+  unsigned give(emu::Machine& m) {
     const uint8_t selector = static_cast<uint8_t>(pick_(rng_));
-    fuzz::apply_input(selector, fuzz::takes_operand(selector) ? static_cast<uint8_t>(rng_()) : 0, m);
+    if (selector != fuzz::TYPE_AHEAD) {
+      give_one(selector, m);
+      return 1;
+    }
+    const unsigned count = 2 + rng_() % 8;
+    for (unsigned i = 0; i < count; ++i) {
+      uint8_t next;
+      do next = static_cast<uint8_t>(pick_(rng_));
+      while (next == fuzz::TYPE_AHEAD);
+      give_one(next, m);
+    }
+    return count;
   }
 
   // A machine for the next run: any display, a mouse most of the time, devices that fail in
@@ -79,6 +91,10 @@ class RandomUser {
   }
 
  private:
+  void give_one(uint8_t selector, emu::Machine& m) {
+    fuzz::apply_input(selector, fuzz::takes_operand(selector) ? static_cast<uint8_t>(rng_()) : 0, m);
+  }
+
   // Weights per selector (tests/fuzz/user_input.cc has the table): in thousandths of the
   // inputs, roughly.
   static std::discrete_distribution<int> weights() {
@@ -90,6 +106,7 @@ class RandomUser {
     w[46] = w[47] = 0.3;          // right click, right press
     w[fuzz::RAW_EXTENDED] = 10;   // any scan code
     w[fuzz::RAW_CHARACTER] = 10;  // any byte
+    w[fuzz::TYPE_AHEAD] = 10;     // several inputs at once
     return std::discrete_distribution<int>(w.begin(), w.end());
   }
 
@@ -117,13 +134,11 @@ Totals soak(const Delivery& delivery, const std::vector<uint8_t>& image, uint64_
     uint64_t given = 0;
     const uint64_t left = events - totals.events;
     try {
-      const fuzz::RunOutcome outcome = fuzz::run_checked(setup, [&](emu::Machine& m) {
-        if (given == left) return false;
-        ++given;
-        user.give(m);
+      fuzz::run_checked(setup, [&](emu::Machine& m) {
+        if (given >= left) return false;
+        given += user.give(m);
         return true;
       });
-      given = outcome.inputs;
     } catch (const std::exception& e) {
       if (totals.faults++ < FAULTS_SHOWN) {
         std::printf("soak: %.*s: FAULT in run %llu (run seed %llu) after %llu events: %s\n",

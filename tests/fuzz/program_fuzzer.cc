@@ -34,13 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fail(("the document maker broke a rule: " + *broken).c_str());
   }
   try {
-    fuzz::run_checked(setup, [&](emu::Machine& m) {
-      if (in.empty()) return false;
-      const uint8_t selector = in.byte();
-      const uint8_t operand = fuzz::takes_operand(selector) ? in.byte() : 0;
-      fuzz::apply_input(selector, operand, m);
-      return true;
-    });
+    fuzz::run_checked(setup, [&](emu::Machine& m) { return fuzz::give_next_input(in, m); });
   } catch (const fuzz::Violation& v) {
     fail(v.what());
   } catch (const emu::Fault& f) {

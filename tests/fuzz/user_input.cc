@@ -56,4 +56,18 @@ void apply_input(uint8_t selector, uint8_t operand, emu::Machine& m) {
   }
 }
 
+bool give_next_input(ByteReader& in, emu::Machine& m) {
+  if (in.empty()) return false;
+  const uint8_t first = in.byte();
+  const bool type_ahead = first >= TYPE_AHEAD && first < RAW_EXTENDED;
+  const unsigned count = type_ahead ? 2 + (first & 7) : 1;
+  for (unsigned i = 0; i < count && !(type_ahead && in.empty()); ++i) {
+    uint8_t selector = type_ahead ? in.byte() : first;
+    // A run of type-ahead holds single inputs only.
+    if (selector >= TYPE_AHEAD && selector < RAW_EXTENDED) selector = static_cast<uint8_t>(selector % NAMED_INPUTS);
+    apply_input(selector, takes_operand(selector) ? in.byte() : 0, m);
+  }
+  return true;
+}
+
 }  // namespace fuzz
