@@ -48,4 +48,9 @@ std::string text(const std::vector<uint8_t>& bytes);
 // "Zeile 0\r\nZeile 1\r\n..." for a numbered fixture of n lines.
 std::string numbered_output(int n);
 
+// The questions of Alt-P and Alt-D as pageview writes them to the console.
+inline const std::string PRINT_QUESTION = " Drucker bereit j/n : ";
+inline const std::string EXPORT_QUESTION =
+    "  Es wird eine Textdatei von dem File erstellt  !    Weiter  j/n    ";
+
 }  // namespace commands

@@ -10,13 +10,11 @@
 
 namespace {
 
+using commands::EXPORT_QUESTION;
 using commands::line_in_row;
+using commands::PRINT_QUESTION;
 using commands::snapshot;
 using commands::text;
-
-const std::string PRINT_QUESTION = " Drucker bereit j/n : ";
-const std::string EXPORT_QUESTION =
-    "  Es wird eine Textdatei von dem File erstellt  !    Weiter  j/n    ";
 
 struct Command {
   const char* name;

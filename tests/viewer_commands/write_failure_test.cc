@@ -10,13 +10,12 @@
 
 namespace {
 
+using commands::EXPORT_QUESTION;
 using commands::numbered_output;
+using commands::PRINT_QUESTION;
 using commands::RecordingDevices;
 using commands::text;
 
-const std::string PRINT_QUESTION = " Drucker bereit j/n : ";
-const std::string EXPORT_QUESTION =
-    "  Es wird eine Textdatei von dem File erstellt  !    Weiter  j/n    ";
 const std::string DOS_ERROR = "DOS Fehler !    \r\n";
 constexpr int LINES = 30;
 
