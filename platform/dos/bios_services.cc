@@ -18,6 +18,15 @@ void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line) {
 }
 
 void bios_set_cursor(uint8_t row, uint8_t column) {
+  if (!__builtin_constant_p(row) || !__builtin_constant_p(column)) {
+    // Values in registers (AL and DL, where the callers pass them): DL is the column already,
+    // DH takes the row, and nothing is widened.
+    asm volatile("movb %0, %%dh\n\tmovb $0x02, %%ah\n\txorb %%bh, %%bh\n\tint $0x10"
+                 : "+a"(row), "+d"(column)
+                 :
+                 : "ebx", "ecx");
+    return;
+  }
   asm volatile("movw %w0, %%dx\n\tmovb $0x02, %%ah\n\txorb %%bh, %%bh\n\tint $0x10"
                :
                : "ri"(pair(row, column))
