@@ -5,9 +5,6 @@
 
 #include <stddef.h>
 
-// From the linker script: the image offset where code and data end (an absolute symbol).
-extern "C" const uint8_t dos_records_offset[];
-
 namespace {
 constexpr uintptr_t IMAGE_OFFSET = 0x100;
 constexpr uintptr_t COMMAND_LINE_AREA = 0x80;
@@ -16,7 +13,13 @@ constexpr uintptr_t COMMAND_LINE_AREA = 0x80;
 const uint8_t* program_image() { return reinterpret_cast<const uint8_t*>(IMAGE_OFFSET); }
 
 uint16_t program_records_start() {
-  return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(dos_records_offset));
+  // dos_records_offset, from the linker script, is the image offset where code and data end (an
+  // absolute symbol). It is loaded as a number that the compiler is told lies below 64 KB: the
+  // records' address is then one addition, not a truncation and a widening first.
+  uint32_t offset;
+  asm("movl $dos_records_offset, %0" : "=r"(offset));
+  if (offset > 0xFFFF) __builtin_unreachable();
+  return static_cast<uint16_t>(offset);
 }
 
 uint8_t* program_expand_buffer() { return reinterpret_cast<uint8_t*>(COMMAND_LINE_AREA); }
