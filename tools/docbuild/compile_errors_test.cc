@@ -13,6 +13,7 @@ namespace {
 using testing::RunResult;
 using testing::Workspace;
 using testing::run_docbuild;
+using testing::with_path;
 
 std::string repeat(const std::string& s, int n) {
   std::string out;
@@ -39,8 +40,7 @@ TEST_P(DocumentErrors, ReportsTheFaultAndWritesNothing) {
   std::vector<std::string> args = c.options;
   args.insert(args.end(), {"--target", "image", "-o", ws.path("out.img"), doc});
   const RunResult r = run_docbuild(args);
-  std::string expected = c.message;
-  for (size_t at; (at = expected.find("DOC")) != std::string::npos;) expected.replace(at, 3, doc);
+  const std::string expected = with_path(c.message, "DOC", doc);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, expected);
   EXPECT_EQ(ws.files(), std::vector<std::string>{"doc.txt"});

@@ -15,6 +15,7 @@ namespace {
 using testing::RunResult;
 using testing::Workspace;
 using testing::run_docbuild;
+using testing::with_path;
 
 const std::string kCode = std::string("\x7F" "ELF fake code before the slot", 30);
 const std::string kTail = "data after the slot";
@@ -102,8 +103,7 @@ TEST_P(NativeRefusals, NothingIsWritten) {
   const std::string doc = ws.write("doc.txt", c.document);
   const std::string rt = ws.write("rt", c.file);
   const RunResult r = run_docbuild({"--program", c.program, "--runtime", rt, "-o", ws.path("prog"), doc});
-  std::string expected = c.message;
-  for (size_t at; (at = expected.find("RT")) != std::string::npos;) expected.replace(at, 2, rt);
+  const std::string expected = with_path(c.message, "RT", rt);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, expected);
   EXPECT_EQ(ws.files(), (std::vector<std::string>{"doc.txt", "rt"}));
