@@ -58,12 +58,12 @@ bool print_lines() {
   uint16_t printed = 0;
   do {
     const uint8_t length = expand_line(record);
-    if (length != 0 && !print_bytes(expand_buffer(), length)) whole = false;
-    if (!print_bytes(LINE_END, sizeof LINE_END)) whole = false;
+    if (length != 0) whole &= print_bytes(expand_buffer(), length);
+    whole &= print_bytes(LINE_END, sizeof LINE_END);
     record = next_record(record);
     ++printed;
   } while (printed < header().line_count);
-  if (!print_bytes(PRINT_END, sizeof PRINT_END)) whole = false;
+  whole &= print_bytes(PRINT_END, sizeof PRINT_END);
   return whole;
 }
 
