@@ -30,16 +30,30 @@ void dos_write_char(uint8_t ch) {
   asm volatile("movb $0x02, %%ah\n\tint $0x21" : : "d"(ch) : "eax");
 }
 
-DosResult dos_write(uint16_t handle, const uint8_t* bytes, uint16_t count) {
+// Inlined at every call, so that the choice between the two forms is made for the call's own
+// arguments: constants loaded in the assembly as above, values already in registers handed to
+// DOS in BX, CX and DX as they are (DOS keeps them).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"  // always_inline on a function not declared inline
+__attribute__((always_inline)) DosResult dos_write(uint16_t handle, const uint8_t* bytes,
+                                                   uint16_t count) {
   DosResult result;
   uint16_t ax;
-  asm volatile("movw %w2, %%bx\n\tmovw %w3, %%cx\n\tmovw %w4, %%dx\n\tmovb $0x40, %%ah\n\tint $0x21"
-               : "=@ccc"(result.failed), "=a"(ax)
-               : "ri"(handle), "ri"(count), "ri"(bytes)
-               : "ebx", "ecx", "edx", "memory");
+  if (__builtin_constant_p(handle) && __builtin_constant_p(count)) {
+    asm volatile("movw %w2, %%bx\n\tmovw %w3, %%cx\n\tmovw %w4, %%dx\n\tmovb $0x40, %%ah\n\tint $0x21"
+                 : "=@ccc"(result.failed), "=a"(ax)
+                 : "i"(handle), "i"(count), "ri"(bytes)
+                 : "ebx", "ecx", "edx", "memory");
+  } else {
+    asm volatile("movb $0x40, %%ah\n\tint $0x21"
+                 : "=@ccc"(result.failed), "=a"(ax)
+                 : "b"(handle), "c"(count), "d"(bytes)
+                 : "memory");
+  }
   result.value = ax;
   return result;
 }
+#pragma GCC diagnostic pop
 
 DosResult dos_create(const char* name, uint16_t attributes) {
   DosResult result;
