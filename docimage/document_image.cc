@@ -24,11 +24,12 @@ uint8_t expand_line(LineRecord record) {
   uint8_t count = 0;
   for (uint8_t i = 0, n = record_length(record); i < n; ++i) {
     const uint8_t b = text[i];
-    // A valid document never fills more than the buffer; a broken one is cut, not overrun.
-    if (count + (b == TAB ? TAB_WIDTH : 1) > EXPAND_BUFFER_SIZE) break;
     if (b == TAB) {
+      // A valid document never fills more than the buffer; a broken one is cut, not overrun.
+      if (count > EXPAND_BUFFER_SIZE - TAB_WIDTH) break;
       for (uint8_t k = 0; k < TAB_WIDTH; ++k) out[count++] = ' ';
     } else {
+      if (count == EXPAND_BUFFER_SIZE) break;
       out[count++] = b;
     }
   }
