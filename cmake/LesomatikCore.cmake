@@ -31,7 +31,7 @@ function(lesomatik_core_targets)
   if(tests)
     add_executable(lesomatik_core_test ${tests})
     target_link_libraries(lesomatik_core_test PRIVATE lesomatik_core lesomatik_test_support GTest::gtest_main)
-    gtest_discover_tests(lesomatik_core_test DISCOVERY_TIMEOUT 30)
+    gtest_discover_tests(lesomatik_core_test NO_PRETTY_VALUES DISCOVERY_TIMEOUT 30)
   endif()
 endfunction()
 
