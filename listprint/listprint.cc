@@ -75,5 +75,5 @@ void listprint_main() {
   bool whole = true;
   // The code alone decides: an extended key with code 4Ah or 6Ah is a yes too.
   if (answer.code == 'J' || answer.code == 'j') whole = print_lines();
-  dos_exit(whole ? 0 : 1);
+  dos_exit(static_cast<uint8_t>(!whole));  // 0, or 1 after a failed printer write
 }
