@@ -7,8 +7,8 @@ namespace {
 constexpr uint16_t PAGE_ROWS = 24;
 
 // A markup character toggles between its pair's attribute and text_attr (never base_attr).
-uint8_t toggled(uint8_t attr, const MarkupPair& pair) {
-  return attr == pair.attribute ? header().text_attr : pair.attribute;
+uint8_t toggled(uint8_t attr, const MarkupPair& pair, uint8_t text_attr) {
+  return attr == pair.attribute ? text_attr : pair.attribute;
 }
 
 }  // namespace
@@ -26,11 +26,11 @@ LineRecord draw_line(LineRecord record, uint8_t row, uint8_t& attr) {
       for (uint8_t k = 0; k < TAB_WIDTH; ++k, offset += 2)
         video_write_word(screen.video_segment, offset, static_cast<uint16_t>(attr << 8 | ' '));
     } else if (b == h.markup_pairs[0].character) {
-      attr = toggled(attr, h.markup_pairs[0]);
+      attr = toggled(attr, h.markup_pairs[0], h.text_attr);
     } else if (b == h.markup_pairs[1].character) {
-      attr = toggled(attr, h.markup_pairs[1]);
+      attr = toggled(attr, h.markup_pairs[1], h.text_attr);
     } else if (b == h.markup_pairs[2].character) {
-      attr = toggled(attr, h.markup_pairs[2]);
+      attr = toggled(attr, h.markup_pairs[2], h.text_attr);
     } else {
       video_write_word(screen.video_segment, offset, static_cast<uint16_t>(attr << 8 | b));
       offset += 2;

@@ -33,10 +33,11 @@ void prepare_passes() {
 // One pass over the lines after search_last_line up to search_end_line (exclusive). On a hit
 // records it and sets top to the first line of its page.
 bool run_pass(uint16_t& top) {
+  const uint16_t end_line = search.search_end_line;
   uint16_t line = static_cast<uint16_t>(search.search_last_line + 1);
-  if (line >= search.search_end_line) return false;
+  if (line >= end_line) return false;
   LineRecord record = find_line(line);
-  for (; line < search.search_end_line; line = static_cast<uint16_t>(line + 1)) {
+  for (; line < end_line; line = static_cast<uint16_t>(line + 1)) {
     uint8_t column;
     if (find_in_line(record, search_field, column)) {
       search.search_last_line = line;
