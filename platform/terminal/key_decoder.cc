@@ -159,7 +159,10 @@ Step csi_step(std::string_view in, size_t start, bool alt) {
   while (i < in.size() && parameter_byte(at(i))) ++i;
   const size_t parameters_end = i;
   while (i < in.size() && intermediate_byte(at(i))) ++i;
-  if (i >= in.size()) return in.size() - start > LONGEST_SEQUENCE ? key_step(in.size(), 0) : Step{};
+  // A sequence that runs on past the longest one is noise, cut at a fixed length from its ESC, so
+  // what follows does not depend on how the terminal's bytes were split between reads.
+  if (i - start > LONGEST_SEQUENCE) return key_step(start + LONGEST_SEQUENCE + 1, 0);
+  if (i >= in.size()) return Step{};
   if (!final_byte(at(i))) return key_step(i, 0);  // broken: drop it, keep what follows
   const char final = static_cast<char>(at(i));
   const size_t used = i + 1;

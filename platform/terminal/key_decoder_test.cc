@@ -134,6 +134,30 @@ TEST(KeyDecoder, ACharacterCutBetweenReadsIsJoined) {
   EXPECT_EQ(decoder.take().dos, std::vector<uint8_t>{0x84});
 }
 
+// A sequence that never ends is cut at the same place however the bytes were split, so the key
+// typed after it is read either way.
+TEST(KeyDecoder, AnEndlessSequenceIsCutAtAFixedLength) {
+  const std::string noise = "\x1b[" + std::string(100, '1');
+  KeyDecoder at_once;
+  at_once.feed(noise + "x");
+  const std::vector<uint8_t> whole = at_once.take(/*flush=*/true).dos;
+
+  KeyDecoder in_pieces;
+  std::vector<uint8_t> pieces;
+  for (size_t i = 0; i < noise.size(); i += 30) {
+    in_pieces.feed(noise.substr(i, 30));
+    const std::vector<uint8_t> part = in_pieces.take().dos;
+    pieces.insert(pieces.end(), part.begin(), part.end());
+  }
+  in_pieces.feed("x");
+  const std::vector<uint8_t> last = in_pieces.take(/*flush=*/true).dos;
+  pieces.insert(pieces.end(), last.begin(), last.end());
+
+  EXPECT_EQ(pieces, whole);
+  ASSERT_FALSE(whole.empty());
+  EXPECT_EQ(whole.back(), 'x');
+}
+
 TEST(KeyDecoder, MouseReports) {
   KeyDecoder decoder;
   decoder.feed(

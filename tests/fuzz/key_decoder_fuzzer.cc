@@ -78,22 +78,6 @@ void check_mouse(const std::vector<terminal::MouseReport>& reports) {
   }
 }
 
-// A CSI sequence still without its final byte after 64 bytes is dropped as far as it has
-// arrived, so what follows it depends on where the pieces were cut (reported to the decoder's
-// owner). Streams with such a run are left out of the comparison until that is settled.
-bool has_overlong_sequence(std::string_view stream) {
-  constexpr size_t LONG_RUN = 60;
-  for (size_t esc = stream.find('\x1b'); esc != std::string_view::npos; esc = stream.find('\x1b', esc + 1)) {
-    size_t run = 0;
-    for (size_t i = esc + 2; i < stream.size(); ++i) {
-      const uint8_t b = static_cast<uint8_t>(stream[i]);
-      if (b < 0x20 || b > 0x3F) break;
-      if (++run >= LONG_RUN) return true;
-    }
-  }
-  return false;
-}
-
 void append(DecodedInput& all, const DecodedInput& part) {
   check_dos_bytes(part.dos);
   all.dos.insert(all.dos.end(), part.dos.begin(), part.dos.end());
@@ -126,7 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   append(in_pieces, cut.take(/*flush=*/true));
   check_mouse(in_pieces.mouse);
-  if (has_overlong_sequence(stream)) return 0;
   if (in_pieces.dos != at_once.dos) fail("keys differ when the bytes arrive in pieces");
   if (in_pieces.mouse != at_once.mouse) fail("mouse reports differ when the bytes arrive in pieces");
   return 0;
