@@ -25,6 +25,10 @@ std::optional<std::string> image_fault(std::span<const uint8_t> image, uint16_t 
   if (program == Program::pageview && line_count > MAX_PAGEVIEW_LINES) {
     return "line_count " + std::to_string(line_count) + " is more than pageview's 6144";
   }
+  // listview bounds its page moves with signed 16-bit comparisons against line_count.
+  if (program == Program::listview && line_count > 32767) {
+    return "line_count " + std::to_string(line_count) + " is more than listview's 32767";
+  }
   static const uint8_t kReserved[16] = {0x0D, 0x0A, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   for (int i = 0; i < 16; ++i) {
     if (h[12 + i] != kReserved[i]) return "reserved_text is not 0Dh 0Ah and 14 blanks";

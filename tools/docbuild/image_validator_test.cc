@@ -68,6 +68,8 @@ const Corruption kCorruptions[] = {
     {"Reserved", Program::pageview, kTwo, [](auto& i) { i[16] = ' '; }, "reserved_text is not 0Dh 0Ah and 14 blanks"},
     {"Reaches64K", Program::listview, fixture::numbered_lines(1),
      [](auto& i) { i.resize(65280, 'x'); set_line_count(i, 1); }, "image of 65280 bytes and the PSP reach 64 KB"},
+    {"ListviewLimit", Program::listview, std::vector<std::string>(32767, ""),
+     [](auto& i) { set_line_count(i, 32768); i.push_back(0); }, "line_count 32768 is more than listview's 32767"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Validator, ImageFaults, ::testing::ValuesIn(kCorruptions),
