@@ -109,11 +109,20 @@ bool Machine::ega_present() const {
   return display == Display::ega_colour || display == Display::ega_mono;
 }
 
+namespace {
+
+// The one machine, new on first use. A single guarded construction keeps machine() cheap: the
+// seam calls it for every service.
+struct FreshMachine {
+  Machine machine;
+  FreshMachine() { machine.reset(); }
+};
+
+}  // namespace
+
 Machine& machine() {
-  static Machine instance;
-  static const bool ready = (instance.reset(), true);
-  (void)ready;
-  return instance;
+  static FreshMachine instance;
+  return instance.machine;
 }
 
 }  // namespace emu
