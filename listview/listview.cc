@@ -41,21 +41,9 @@ constexpr ScreenProfile LISTVIEW_SCREEN{
 }  // namespace
 
 void listview_main() {
-  open_document();
-  open_screen(LISTVIEW_SCREEN);
-  viewer = VIEWER_START;
-
-  mouse_startup();
-  save_cursor_shape();
-  hide_cursor();
-  detect_video_segment();
-  setup_screen();
-
+  start_viewer(LISTVIEW_SCREEN);
   for (;;) {
-    if (viewer.redraw_pending) {
-      viewer.page_top = viewer.next_line;
-      draw_page(viewer.next_line);
-    }
+    draw_pending_page();
     viewer.redraw_pending = true;
     if (listview_key_step(read_key())) break;
   }

@@ -33,22 +33,10 @@ constexpr ScreenProfile PAGEVIEW_SCREEN{
 }  // namespace
 
 void pageview_main() {
-  open_document();
-  open_screen(PAGEVIEW_SCREEN);
-  viewer = VIEWER_START;
   start_search();
-
-  mouse_startup();
-  save_cursor_shape();
-  hide_cursor();
-  detect_video_segment();
-  setup_screen();
-
+  start_viewer(PAGEVIEW_SCREEN);
   for (;;) {
-    if (viewer.redraw_pending) {
-      viewer.page_top = viewer.next_line;
-      draw_page(viewer.next_line);
-    }
+    draw_pending_page();
     show_hit();
     if (key_cycle()) break;
   }

@@ -1,9 +1,27 @@
 // The paging state shared by the viewers, and the line clamp.
 #include "docimage/document_image.h"
 #include "input/key_event.h"
+#include "screen/screen.h"
 #include "viewer/viewer_state.h"
 
 ViewerState viewer;
+
+void start_viewer(const ScreenProfile& profile) {
+  open_document();
+  open_screen(profile);
+  viewer = VIEWER_START;
+  mouse_startup();
+  save_cursor_shape();
+  hide_cursor();
+  detect_video_segment();
+  setup_screen();
+}
+
+void draw_pending_page() {
+  if (!viewer.redraw_pending) return;
+  viewer.page_top = viewer.next_line;
+  draw_page(viewer.next_line);
+}
 
 uint16_t clamp_line(int16_t candidate) {
   // Both sides signed: a proposal that wrapped below 0 is negative, not huge.

@@ -18,6 +18,17 @@ constexpr ViewerState VIEWER_START{0, 0, true, false, false};
 
 extern ViewerState viewer;
 
+struct ScreenProfile;
+
+// The start-up both viewers share, in this order: the document and the paging state's start
+// values, the mouse, the cursor shape found, the cursor hidden, the video segment, and the
+// screen prepared with its status row (in the program's own screen profile).
+void start_viewer(const ScreenProfile& profile);
+
+// The top of a main-loop pass: when a page is pending, page_top takes next_line and the page is
+// drawn from it.
+void draw_pending_page();
+
 // The four paging keys, alike in both viewers. Returns true and sets line to the new first line
 // of the page for PgDn, PgUp, Home and End; false for any other code.
 bool paging_key_line(uint8_t code, uint16_t& line);
