@@ -9,7 +9,7 @@ packages=(
   tmux less valgrind
   libunicorn-dev
   dosbox xvfb xdotool imagemagick
-  cups cups-bsd
+  cups cups-client cups-bsd
   clang libclang-rt-14-dev
 )
 
