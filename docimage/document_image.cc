@@ -2,13 +2,6 @@
 
 #include "platform/platform.h"
 
-DocumentImage document;
-
-void open_document() {
-  document.bytes = program_image();
-  document.records_start = program_records_start();
-}
-
 LineRecord find_line(uint16_t index) {
   LineRecord record = first_record();
   // No table of line positions: one step per preceding line.

@@ -44,15 +44,12 @@ struct DocumentImage {
 // A line record is addressed by the position of its length byte.
 using LineRecord = const uint8_t*;
 
-// The document of the running program.
-extern DocumentImage document;
+// The image of the running program. It is found through the platform each time, never kept: on
+// DOS the image's place and records_start are constants of the link, so the reads become fixed
+// addresses and the code, which takes room from the document, stays small.
+inline DocumentImage document_image() { return {program_image(), program_records_start()}; }
 
-// Points document at the image the platform loaded. Called once, first thing at start-up.
-void open_document();
-
-// The header and the first record are found through the platform each time, not through
-// document: on DOS the image's place and records_start are constants of the link, so the reads
-// become fixed addresses and the code, which takes room from the document, stays small.
+// The header alone needs only the image's place.
 inline const DocumentHeader& header() {
   return *reinterpret_cast<const DocumentHeader*>(program_image() + HEADER_OFFSET);
 }
@@ -60,7 +57,10 @@ inline const DocumentHeader& header() {
 inline uint8_t record_length(LineRecord record) { return record[0]; }
 inline const uint8_t* record_text(LineRecord record) { return record + 1; }
 inline LineRecord next_record(LineRecord record) { return record + 1 + record[0]; }
-inline LineRecord first_record() { return program_image() + program_records_start(); }
+inline LineRecord first_record() {
+  const DocumentImage image = document_image();
+  return image.bytes + image.records_start;
+}
 
 // The record of line index. REQUIRES: index <= line_count; index == line_count gives the end
 // of the image, where no record starts.

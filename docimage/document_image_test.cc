@@ -18,7 +18,6 @@ std::vector<uint8_t> load(const std::vector<std::string>& lines, uint16_t record
   image.insert(image.begin() + 45, records_start - 45, 0x90);
   emu::machine().reset();
   emu::machine().load_image(image, records_start);
-  open_document();
   return image;
 }
 

@@ -68,7 +68,6 @@ bool print_lines() {
 }
 
 void listprint_main() {
-  open_document();
   dos_write(DOS_STDOUT, TITLE_BLOCK.bytes, TITLE_BLOCK.length);
   dos_write(DOS_STDOUT, PROMPT, PROMPT_LENGTH);
   const KeyEvent answer = read_answer();

@@ -16,7 +16,6 @@ namespace {
 void open_lines(int line_count, uint16_t page_top) {
   emu::machine().reset();
   emu::machine().load_image(fixture::image(std::vector<std::string>(line_count, "x")));
-  open_document();
   viewer = VIEWER_START;
   viewer.page_top = page_top;
   viewer.next_line = static_cast<uint16_t>(page_top + PAGE_LINES);

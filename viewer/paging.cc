@@ -7,7 +7,6 @@
 ViewerState viewer;
 
 void start_viewer(const ScreenProfile& profile) {
-  open_document();
   open_screen(profile);
   viewer = VIEWER_START;
   mouse_startup();

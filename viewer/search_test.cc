@@ -103,7 +103,6 @@ TEST(FindInLine, NeverReadsPastTheRecord) {
 void open_header(const fixture::Header& h, uint16_t video_segment) {
   emu::machine().reset();
   emu::machine().load_image(fixture::image({"x"}, h));
-  open_document();
   screen.video_segment = video_segment;
 }
 

@@ -20,9 +20,9 @@ extern ViewerState viewer;
 
 struct ScreenProfile;
 
-// The start-up both viewers share, in this order: the document and the paging state's start
-// values, the mouse, the cursor shape found, the cursor hidden, the video segment, and the
-// screen prepared with its status row (in the program's own screen profile).
+// The start-up both viewers share, in this order: the program's screen profile and the paging
+// state's start values, the mouse, the cursor shape found, the cursor hidden, the video segment,
+// and the screen prepared with its status row.
 void start_viewer(const ScreenProfile& profile);
 
 // The top of a main-loop pass: when a page is pending, page_top takes next_line and the page is

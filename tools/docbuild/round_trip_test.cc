@@ -50,7 +50,6 @@ TEST(RoundTrip, Utf8DocumentComesBackThroughTheCore) {
 
   emu::machine().reset();
   emu::machine().load_image(image);
-  open_document();
   ASSERT_EQ(header().line_count, expected.size());
   EXPECT_EQ(header().text_attr, 0x17);
   EXPECT_EQ(header().status_attr, 0x4E);
@@ -86,7 +85,6 @@ TEST(RoundTrip, ExtremeLinesAreAccepted) {
   EXPECT_EQ(image_fault(image, HOST_RECORDS_START, Program::pageview), std::nullopt);
   emu::machine().reset();
   emu::machine().load_image(image);
-  open_document();
   EXPECT_EQ(header().line_count, 6144);
   EXPECT_EQ(expand_line(find_line(0)), 128);
   EXPECT_EQ(expand_line(find_line(1)), 82);
@@ -105,7 +103,6 @@ TEST(RoundTrip, Cp437DocumentKeepsAnchorsAndDefaultsPerProgram) {
     const std::vector<uint8_t> image = ws.read("out.img");
     emu::machine().reset();
     emu::machine().load_image(image);
-    open_document();
     EXPECT_EQ(std::string(header().export_name), name);
     EXPECT_EQ(header().line_count, 2);
     EXPECT_EQ(record_length(find_line(0)), 7);
