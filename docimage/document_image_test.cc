@@ -34,7 +34,8 @@ TEST(FindLine, FirstLastAndPastTheEnd) {
   EXPECT_EQ(first_record(), find_line(0));
   EXPECT_EQ(record_length(find_line(0)), 4);
   const LineRecord last = find_line(header().line_count - 1);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record_text(last)), record_length(last)), "drei");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record_text(last)), record_length(last)),
+            "drei");
   EXPECT_EQ(next_record(last), image_end());
   EXPECT_EQ(find_line(header().line_count), image_end());
 }
@@ -56,10 +57,15 @@ TEST(ExpandLine, EmptyRecordWritesNothing) {
 
 TEST(ExpandLine, TabIsEightSpacesAndOtherBytesStay) {
   // Markup (E0h, E2h), anchors (00h, FFh) and the pair 4 byte F1h all pass unchanged.
-  load({"abc\td", std::string("\tx\t", 3), std::string("\xE0" "a\xE2\x00\xFF\xF1", 6)});
+  load({"abc\td", std::string("\tx\t", 3),
+        std::string("\xE0"
+                    "a\xE2\x00\xFF\xF1",
+                    6)});
   EXPECT_EQ(expanded(0), "abc        d");
   EXPECT_EQ(expanded(1), std::string(8, ' ') + "x" + std::string(8, ' '));
-  EXPECT_EQ(expanded(2), std::string("\xE0" "a\xE2\x00\xFF\xF1", 6));
+  EXPECT_EQ(expanded(2), std::string("\xE0"
+                                     "a\xE2\x00\xFF\xF1",
+                                     6));
 }
 
 TEST(ExpandLine, WidestLinesFillTheBuffer) {
@@ -79,7 +85,8 @@ TEST(ExpandLine, BrokenLineIsCutAtTheBuffer) {
   load({std::string(17, '\t'), "z"});
   const std::vector<uint8_t> before(emu::machine().image);
   EXPECT_EQ(expand_line(find_line(0)), EXPAND_BUFFER_SIZE);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(expand_buffer()), EXPAND_BUFFER_SIZE), std::string(128, ' '));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(expand_buffer()), EXPAND_BUFFER_SIZE),
+            std::string(128, ' '));
   EXPECT_EQ(emu::machine().image, before);
 }
 

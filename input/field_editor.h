@@ -10,11 +10,11 @@
 constexpr uint8_t FIELD_PLACES = 12;
 
 struct InputField {
-  uint8_t capacity;            // character places in use, 1 to FIELD_PLACES
-  uint8_t length;              // characters stored by the last entry
+  uint8_t capacity;  // character places in use, 1 to FIELD_PLACES
+  uint8_t length;    // characters stored by the last entry
   uint8_t chars[FIELD_PLACES];
-  uint8_t lowest;              // lowest accepted character code
-  uint8_t highest;             // highest accepted character code
+  uint8_t lowest;   // lowest accepted character code
+  uint8_t highest;  // highest accepted character code
 };
 
 constexpr uint8_t KEY_BACKSPACE = 0x08;

@@ -72,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"LettersAndSpaceIgnored", DIGITS, "a 4Z\r", false, "4", "4", 52},
         EntryCase{"ExtendedKeysIgnored", DIGITS, std::string("\0H\0;1\r", 6), false, "1", "1", 52},
         // The code after 00h is thrown away even when the field would accept it.
-        EntryCase{"ExtendedCodeNeverStored", DIGITS, std::string("\0" "5\r", 3), false, "", "", 51},
+        EntryCase{"ExtendedCodeNeverStored", DIGITS,
+                  std::string("\0"
+                              "5\r",
+                              3),
+                  false, "", "", 51},
         EntryCase{"SearchRangeEnds", TEXT, "\x1f\x20\x80\x81\r", false, "\x20\x80", "\x20\x80", 53},
         EntryCase{"TwelveCharactersEndTheSearchText", TEXT, "abcdefghijklm", false, "abcdefghijkl",
                   "abcdefghijkl", 63, "m"}),

@@ -16,15 +16,15 @@ struct CountedText {
   uint8_t bytes[TITLE_LENGTH + 1];  // and the literal's closing 00h, never written
 };
 
-constexpr CountedText TITLE_BLOCK{
-    TITLE_LENGTH,
-    "\r\n"
-    "Preisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)"
-    "                                  "
-    "                                  "
-    "                                  "
-    "\r\n"};
-static_assert(TITLE_BLOCK.bytes[TITLE_LENGTH - 2] == '\r' && TITLE_BLOCK.bytes[TITLE_LENGTH - 1] == '\n' &&
+constexpr CountedText TITLE_BLOCK{TITLE_LENGTH,
+                                  "\r\n"
+                                  "Preisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)"
+                                  "                                  "
+                                  "                                  "
+                                  "                                  "
+                                  "\r\n"};
+static_assert(TITLE_BLOCK.bytes[TITLE_LENGTH - 2] == '\r' &&
+                  TITLE_BLOCK.bytes[TITLE_LENGTH - 1] == '\n' &&
                   TITLE_BLOCK.bytes[TITLE_LENGTH] == 0,
               "the title block is 164 bytes, CR LF last");
 static_assert(sizeof("Preisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)") - 1 == 58,

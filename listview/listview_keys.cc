@@ -22,10 +22,8 @@ uint16_t extended_key(uint8_t code) {
   uint16_t line;
   if (paging_key_line(code, line)) return line;
   switch (code) {
-    case SCAN_UP:
-      return line_up();
-    case SCAN_DOWN:
-      return line_down();
+    case SCAN_UP: return line_up();
+    case SCAN_DOWN: return line_down();
     default:
       viewer.redraw_pending = false;  // the page on screen stands
       return viewer.page_top;
@@ -36,7 +34,9 @@ uint16_t extended_key(uint8_t code) {
 
 uint16_t line_up() { return clamp_line(static_cast<int16_t>(viewer.page_top - 1)); }
 
-uint16_t line_down() { return clamp_line(static_cast<int16_t>(viewer.next_line - (PAGE_LINES - 1))); }
+uint16_t line_down() {
+  return clamp_line(static_cast<int16_t>(viewer.next_line - (PAGE_LINES - 1)));
+}
 
 bool listview_key_step(KeyEvent event) {
   if (event.code == KEY_ESC) return true;  // ESC, the right mouse button, extended 1Bh

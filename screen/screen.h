@@ -12,10 +12,10 @@ constexpr uint8_t SCREEN_COLUMNS = 80;
 constexpr uint8_t SCREEN_ROWS = 25;
 constexpr uint8_t STATUS_ROW = 24;
 constexpr uint16_t ROW_BYTES = 160;
-constexpr uint16_t TEXT_AREA_CELLS = 1920;  // rows 0 to 23
+constexpr uint16_t TEXT_AREA_CELLS = 1920;     // rows 0 to 23
 constexpr uint16_t CLEAR_SCREEN_CELLS = 8192;  // 16 KB: all four pages of a colour adapter
-constexpr uint8_t STATUS_TEXT_LENGTH = 79;  // columns 0 to 78; column 79 is never written by it
-constexpr uint8_t STATUS_PROMPT_COLUMN = 34;  // cursor after redraw_status_line
+constexpr uint8_t STATUS_TEXT_LENGTH = 79;     // columns 0 to 78; column 79 is never written by it
+constexpr uint8_t STATUS_PROMPT_COLUMN = 34;   // cursor after redraw_status_line
 constexpr uint8_t HIDDEN_CURSOR_START = 0x20;
 constexpr uint8_t HIDDEN_CURSOR_END = 0x00;
 constexpr uint8_t MODE_CONTROL_TEXT_NO_BLINK = 0x09;
@@ -61,8 +61,8 @@ void draw_page(uint16_t& next_line);
 // toggles it meets. Returns the record that follows.
 LineRecord draw_line(LineRecord record, uint8_t row, uint8_t& attr);
 
-void draw_status_row();      // cursor ends at (24, 78)
-void redraw_status_line();   // draw_status_row, then the cursor to (24, 34)
+void draw_status_row();     // cursor ends at (24, 78)
+void redraw_status_line();  // draw_status_row, then the cursor to (24, 34)
 void set_cursor(uint8_t row, uint8_t column);
 void hide_cursor();
 void restore_cursor();

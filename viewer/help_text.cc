@@ -18,20 +18,18 @@
 #define DOWN "\x19"
 #define CRLF "\r\n"
 
-const uint8_t help_box[] =
-    TOP_LEFT RULE_13 " ESC: Return " RULE_11 TOP_RIGHT CRLF
-    BAR "     Lesomatik               Hilfe   " BAR CRLF
-    TEE_LEFT RULE_37 TEE_RIGHT CRLF
-    BAR " S, F7 :  Suche Ausdruck             " BAR CRLF
-    BAR " W, F8 :  Wiederhole Suche           " BAR CRLF
-    BAR "                                     " BAR CRLF
-    BAR " Bild" UP " :  Bild herauf                " BAR CRLF
-    BAR " Bild" DOWN " :  Bild herab                 " BAR CRLF
-    BAR "                                     " BAR CRLF
-    BAR " Alt-P :  Sende ASCIIFile -> Printer " BAR CRLF
-    BAR " Alt-D :  Sende ASCIIFile -> Disk    " BAR CRLF
-    BAR "                                     " BAR CRLF
-    BAR " (0-9) : Springe zu Seite :#         " BAR CRLF
-    BOTTOM_LEFT RULE_37 BOTTOM_RIGHT CRLF;
+const uint8_t help_box[] = TOP_LEFT RULE_13
+    " ESC: Return " RULE_11 TOP_RIGHT CRLF BAR
+    "     Lesomatik               Hilfe   " BAR CRLF TEE_LEFT RULE_37 TEE_RIGHT CRLF BAR
+    " S, F7 :  Suche Ausdruck             " BAR CRLF BAR
+    " W, F8 :  Wiederhole Suche           " BAR CRLF BAR
+    "                                     " BAR CRLF BAR " Bild" UP
+    " :  Bild herauf                " BAR CRLF BAR " Bild" DOWN
+    " :  Bild herab                 " BAR CRLF BAR
+    "                                     " BAR CRLF BAR
+    " Alt-P :  Sende ASCIIFile -> Printer " BAR CRLF BAR
+    " Alt-D :  Sende ASCIIFile -> Disk    " BAR CRLF BAR
+    "                                     " BAR CRLF BAR
+    " (0-9) : Springe zu Seite :#         " BAR CRLF BOTTOM_LEFT RULE_37 BOTTOM_RIGHT CRLF;
 
 static_assert(sizeof(help_box) - 1 == HELP_BOX_SIZE, "help box is 14 lines of 39 bytes + CR LF");

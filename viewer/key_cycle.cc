@@ -8,7 +8,9 @@ namespace {
 
 constexpr uint16_t NO_LINE = 0xFFFF;  // a step that yields -1 stores 0
 
-uint8_t capital(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 0x20) : ch; }
+uint8_t capital(uint8_t ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 0x20) : ch;
+}
 
 // The rows of the key cycle for an extended key that no command took.
 uint16_t extended_key_step(uint8_t code) {
@@ -38,34 +40,21 @@ uint16_t character_key_step(uint8_t code) {
 CommandStep command_key_step(KeyEvent event) {
   if (event.extended) {
     switch (event.code) {
-      case SCAN_F7:
-        return {begin_search(), event};
-      case SCAN_F8:
-        return {true, event};
-      case SCAN_F2:
-        begin_anchor_search(0x00);
-        return {true, event};
-      case SCAN_F3:
-        begin_anchor_search(0xFF);
-        return {true, event};
-      case SCAN_F1:
-        return {false, show_help()};
-      case SCAN_ALT_P:
-        return {false, print_document()};
-      case SCAN_ALT_D:
-        return {false, export_document()};
-      default:
-        return {false, event};
+      case SCAN_F7: return {begin_search(), event};
+      case SCAN_F8: return {true, event};
+      case SCAN_F2: begin_anchor_search(0x00); return {true, event};
+      case SCAN_F3: begin_anchor_search(0xFF); return {true, event};
+      case SCAN_F1: return {false, show_help()};
+      case SCAN_ALT_P: return {false, print_document()};
+      case SCAN_ALT_D: return {false, export_document()};
+      default: return {false, event};
     }
   }
   // a to z count as A to Z here, so s and w act as S and W.
   switch (capital(event.code)) {
-    case 'S':
-      return {begin_search(), event};
-    case 'W':
-      return {true, event};
-    default:
-      return {false, event};
+    case 'S': return {begin_search(), event};
+    case 'W': return {true, event};
+    default: return {false, event};
   }
 }
 

@@ -7,8 +7,8 @@
 
 InputField page_field;
 
-const uint8_t page_prompt_text[PAGE_PROMPT_LENGTH] = {' ', 'S', 'e', 'i', 't', 'e', ':',
-                                                      ' ', ' ', ' ', ' '};
+const uint8_t page_prompt_text[PAGE_PROMPT_LENGTH] = {' ', 'S', 'e', 'i', 't', 'e',
+                                                      ':', ' ', ' ', ' ', ' '};
 
 uint16_t one_page_back(uint16_t line) {
   const uint16_t back = static_cast<uint16_t>(line - PAGE_LINES);

@@ -38,12 +38,11 @@ TEST_P(PageStartLine, WrapsThePageNumberAndKeepsThePageWhenOutOfRange) {
 INSTANTIATE_TEST_SUITE_P(Pages, PageStartLine,
                          testing::Values(PageCase{528, 1, 0}, PageCase{528, 7, 144},
                                          PageCase{528, 22, 504},
-                                         PageCase{528, 23, 48},     // line 528 = line_count
-                                         PageCase{528, 0, 48},      // page 256: line 6120
-                                         PageCase{6144, 0, 6120},
-                                         PageCase{6144, 256, 6120},
-                                         PageCase{528, 257, 0},     // page 1 again
-                                         PageCase{528, 280, 48},    // line 552
+                                         PageCase{528, 23, 48},  // line 528 = line_count
+                                         PageCase{528, 0, 48},   // page 256: line 6120
+                                         PageCase{6144, 0, 6120}, PageCase{6144, 256, 6120},
+                                         PageCase{528, 257, 0},   // page 1 again
+                                         PageCase{528, 280, 48},  // line 552
                                          PageCase{6144, 280, 552},
                                          PageCase{6144, 999, 5520}));  // (998 mod 256) x 24
 
@@ -59,7 +58,8 @@ TEST_P(ParsePageField, ReadsTheDigitsFromTheLast) {
   open_lines(6144, 48);
   page_field = PAGE_FIELD_START;
   page_field.length = static_cast<uint8_t>(c.digits.size());
-  for (size_t i = 0; i < c.digits.size(); ++i) page_field.chars[i] = static_cast<uint8_t>(c.digits[i]);
+  for (size_t i = 0; i < c.digits.size(); ++i)
+    page_field.chars[i] = static_cast<uint8_t>(c.digits[i]);
   EXPECT_EQ(parse_page_field(), c.line);
 }
 

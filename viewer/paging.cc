@@ -32,22 +32,17 @@ uint16_t clamp_line(int16_t candidate) {
 bool paging_key_line(uint8_t code, uint16_t& line) {
   const uint16_t next = viewer.next_line;
   switch (code) {
-    case SCAN_PGDN:
-      line = clamp_line(static_cast<int16_t>(next));
-      return true;
+    case SCAN_PGDN: line = clamp_line(static_cast<int16_t>(next)); return true;
     case SCAN_PGUP:
       // From a short last page next_line is line_count: back to line_count - 48, not a boundary.
       line = static_cast<int16_t>(next - PAGE_LINES) <= 0
                  ? 0
                  : clamp_line(static_cast<int16_t>(next - 2 * PAGE_LINES));
       return true;
-    case SCAN_HOME:
-      line = 0;
-      return true;
+    case SCAN_HOME: line = 0; return true;
     case SCAN_END:
       line = clamp_line(static_cast<int16_t>(header().line_count - PAGE_LINES));
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -12,8 +12,9 @@ InputField search_field;
 namespace {
 
 constexpr uint8_t SEARCH_PROMPT_LENGTH = 20;
-constexpr uint8_t SEARCH_PROMPT[SEARCH_PROMPT_LENGTH] = {' ', 'S', 'u', 'c', 'h', ':', ' ', ' ', ' ', ' ',
-                                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+constexpr uint8_t SEARCH_PROMPT[SEARCH_PROMPT_LENGTH] = {' ', 'S', 'u', 'c', 'h', ':', ' ',
+                                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                                         ' ', ' ', ' ', ' ', ' ', ' '};
 
 bool is_markup(uint8_t ch) {
   const DocumentHeader& h = header();
@@ -113,7 +114,8 @@ bool begin_search() {
     hide_cursor();
     return false;
   }
-  for (uint8_t i = 0; i < search_field.length; ++i) search_field.chars[i] = fold(search_field.chars[i]);
+  for (uint8_t i = 0; i < search_field.length; ++i)
+    search_field.chars[i] = fold(search_field.chars[i]);
   redraw_status_line();
   hide_cursor();
   prepare_passes();

@@ -33,7 +33,9 @@ constexpr uint8_t BELL = 0x07;
 constexpr uint8_t MONO_HIGHLIGHT = 0xF0;
 
 // A to Z become a to z; every other byte stays as it is.
-inline uint8_t fold(uint8_t ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<uint8_t>(ch | 0x20) : ch; }
+inline uint8_t fold(uint8_t ch) {
+  return ch >= 'A' && ch <= 'Z' ? static_cast<uint8_t>(ch | 0x20) : ch;
+}
 
 // Looks for the first length bytes of text in record, folded on both sides and wholly within the
 // line. On a match sets column to the leftmost offset and returns true. An empty text matches

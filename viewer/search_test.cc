@@ -61,25 +61,30 @@ TEST_P(FindInLine, FindsTheLeftmostWholeMatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FindInLine,
-    testing::Values(
-        MatchCase{"SmallFindsCapitals", "Die SUCHE endet", "suche", 4},
-        MatchCase{"CapitalsFindSmall", "die suche endet", "SUCHE", 4},
-        MatchCase{"MixedCase", "Die SuChE", "sUcHe", 4},
-        MatchCase{"AtTheStart", "wort am Anfang", "wort", 0},
-        MatchCase{"AtTheEnd", "am Ende ein wort", "wort", 12},
-        MatchCase{"LeftmostOfTwo", "ab wort wort", "wort", 3},
-        MatchCase{"NotContinuedPastTheEnd", "xyab", "abc", -1},
-        MatchCase{"LineShorterThanText", "ab", "abc", -1},
-        MatchCase{"EmptyLine", "", "a", -1},
-        MatchCase{"SplitByTab", "wo\tort", "woort", -1},
-        MatchCase{"SplitByMarkup", "wo\xE0rt", "wort", -1},
-        // Only A-Z fold: the umlauts and other bytes must match as they are.
-        MatchCase{"NoFoldingBeyondAToZ", "\x8E" "rger", "\x84rger", -1},
-        MatchCase{"AtSignIsNotBacktick", "`", "@", -1},
-        MatchCase{"BracketIsNotBrace", "{", "[", -1},
-        MatchCase{"AnchorByte", "a\x00" "b"s, "\x00"s, 1},
-        MatchCase{"FFAnchor", "ab\xFF", "\xFF", 2},
-        MatchCase{"EmptyTextMatchesNothing", "irgendwas", "", -1}),
+    testing::Values(MatchCase{"SmallFindsCapitals", "Die SUCHE endet", "suche", 4},
+                    MatchCase{"CapitalsFindSmall", "die suche endet", "SUCHE", 4},
+                    MatchCase{"MixedCase", "Die SuChE", "sUcHe", 4},
+                    MatchCase{"AtTheStart", "wort am Anfang", "wort", 0},
+                    MatchCase{"AtTheEnd", "am Ende ein wort", "wort", 12},
+                    MatchCase{"LeftmostOfTwo", "ab wort wort", "wort", 3},
+                    MatchCase{"NotContinuedPastTheEnd", "xyab", "abc", -1},
+                    MatchCase{"LineShorterThanText", "ab", "abc", -1},
+                    MatchCase{"EmptyLine", "", "a", -1},
+                    MatchCase{"SplitByTab", "wo\tort", "woort", -1},
+                    MatchCase{"SplitByMarkup", "wo\xE0rt", "wort", -1},
+                    // Only A-Z fold: the umlauts and other bytes must match as they are.
+                    MatchCase{"NoFoldingBeyondAToZ",
+                              "\x8E"
+                              "rger",
+                              "\x84rger", -1},
+                    MatchCase{"AtSignIsNotBacktick", "`", "@", -1},
+                    MatchCase{"BracketIsNotBrace", "{", "[", -1},
+                    MatchCase{"AnchorByte",
+                              "a\x00"
+                              "b"s,
+                              "\x00"s, 1},
+                    MatchCase{"FFAnchor", "ab\xFF", "\xFF", 2},
+                    MatchCase{"EmptyTextMatchesNothing", "irgendwas", "", -1}),
     [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
 
 TEST(FindInLine, LooksOnlyAtTheEnteredBytes) {
@@ -130,7 +135,10 @@ TEST_P(HitScreenColumn, CountsTheCellsOfTheBytesBefore) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, HitScreenColumn,
     testing::Values(ColumnCase{"PlainBytes", "abc wort", 4, 4},
-                    ColumnCase{"TwoTabsAndAMarkup", "\t\t\xE0" "abc wort", 7, 7 + 13},
+                    ColumnCase{"TwoTabsAndAMarkup",
+                               "\t\t\xE0"
+                               "abc wort",
+                               7, 7 + 13},
                     ColumnCase{"EachPairCharacter", "\xE0\xE2\xE5wort", 3, 0},
                     ColumnCase{"PairFourIsAGlyph", "\xF1wort", 1, 1},
                     ColumnCase{"OnlyBytesBeforeTheHitCount", "ab\twort\t", 3, 10}),
@@ -138,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HitScreenColumn, SharedCharacterCountsOnce) {
   open_header(fixture::Header{}, VIDEO_COLOUR);  // pairs 2 and 3 both E2h
-  const std::vector<uint8_t> record = record_of("a\xE2" "bwort");
+  const std::vector<uint8_t> record = record_of(
+      "a\xE2"
+      "bwort");
   EXPECT_EQ(hit_screen_column(record.data(), 3), 2);
 }
 

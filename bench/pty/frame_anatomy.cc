@@ -48,9 +48,10 @@ FrameAnatomy anatomy_of(std::string_view f) {
 std::string describe(const FrameAnatomy& a) {
   return std::to_string(a.total) + " bytes: " + std::to_string(a.control_bytes) + " of control (" +
          std::to_string(a.cursor_moves) + " cursor moves, " + std::to_string(a.colour_changes) +
-         " colour changes, " + std::to_string(a.forward_moves) + " moves right: " +
-         std::to_string(a.forward_bytes) + " bytes over " + std::to_string(a.forward_cells) + " cells), " + std::to_string(a.blanks) + " blanks, " + std::to_string(a.glyph_bytes) +
-         " of glyphs";
+         " colour changes, " + std::to_string(a.forward_moves) +
+         " moves right: " + std::to_string(a.forward_bytes) + " bytes over " +
+         std::to_string(a.forward_cells) + " cells), " + std::to_string(a.blanks) + " blanks, " +
+         std::to_string(a.glyph_bytes) + " of glyphs";
 }
 
 }  // namespace ptybench

@@ -25,7 +25,8 @@ DocumentText peer_text(const std::vector<uint8_t>& image) {
   for (uint16_t line = 0; line < out.lines; ++line) {
     if (at >= image.size()) throw std::runtime_error("document image ends inside its records");
     const size_t length = image[at];
-    if (at + 1 + length > image.size()) throw std::runtime_error("document image ends inside a line");
+    if (at + 1 + length > image.size())
+      throw std::runtime_error("document image ends inside a line");
     for (size_t i = at + 1; i < at + 1 + length; ++i) {
       const uint8_t b = image[i];
       if (b == 0x09) {

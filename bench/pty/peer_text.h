@@ -12,8 +12,8 @@
 namespace ptybench {
 
 struct DocumentText {
-  std::string utf8;     // lines ended by LF
-  uint16_t lines = 0;   // line_count of the image
+  std::string utf8;    // lines ended by LF
+  uint16_t lines = 0;  // line_count of the image
 };
 
 // REQUIRES nothing of image: a malformed one throws std::runtime_error.

@@ -8,8 +8,8 @@
 namespace ptybench {
 
 struct CpuTime {
-  uint64_t ticks = 0;       // utime + stime of /proc/PID/stat, in clock ticks (every thread)
-  uint64_t nanoseconds = 0; // time on a CPU from /proc/PID/task/*/schedstat: the finer count
+  uint64_t ticks = 0;        // utime + stime of /proc/PID/stat, in clock ticks (every thread)
+  uint64_t nanoseconds = 0;  // time on a CPU from /proc/PID/task/*/schedstat: the finer count
 };
 
 // Throws std::runtime_error when the process is gone or /proc cannot be read.

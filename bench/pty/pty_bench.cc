@@ -1,6 +1,7 @@
 // pty_bench: pageview against less in the same 80x25 pseudo-terminal, pair by pair.
 //
-//   pty_bench --ours build/bin/pageview-info --image build/documents/info.img [--peer /usr/bin/less]
+//   pty_bench --ours build/bin/pageview-info --image build/documents/info.img [--peer
+//   /usr/bin/less]
 //             [--startups N] [--rounds N] [--idle-seconds S] [--quiet-ms MS] [--quick]
 //
 // less is shown the same document as UTF-8 text (see peer_text.h), started without any init or
@@ -41,7 +42,8 @@ int number(const char* text, const char* option) {
   char* end = nullptr;
   const long n = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || n <= 0 || n > 100000) {
-    throw std::invalid_argument(std::string(option) + " needs a positive number, not \"" + text + "\"");
+    throw std::invalid_argument(std::string(option) + " needs a positive number, not \"" + text +
+                                "\"");
   }
   return static_cast<int>(n);
 }
@@ -54,13 +56,20 @@ Arguments parse(int argc, char** argv) {
       if (i + 1 >= argc) throw std::invalid_argument(std::string(o) + " needs a value");
       return argv[++i];
     };
-    if (o == "--ours") a.ours = value();
-    else if (o == "--image") a.image = value();
-    else if (o == "--peer") a.peer = value();
-    else if (o == "--startups") a.settings.startups = number(value(), "--startups");
-    else if (o == "--rounds") a.settings.rounds = number(value(), "--rounds");
-    else if (o == "--idle-seconds") a.settings.idle_seconds = number(value(), "--idle-seconds");
-    else if (o == "--quiet-ms") a.settings.quiet_ms = number(value(), "--quiet-ms");
+    if (o == "--ours")
+      a.ours = value();
+    else if (o == "--image")
+      a.image = value();
+    else if (o == "--peer")
+      a.peer = value();
+    else if (o == "--startups")
+      a.settings.startups = number(value(), "--startups");
+    else if (o == "--rounds")
+      a.settings.rounds = number(value(), "--rounds");
+    else if (o == "--idle-seconds")
+      a.settings.idle_seconds = number(value(), "--idle-seconds");
+    else if (o == "--quiet-ms")
+      a.settings.quiet_ms = number(value(), "--quiet-ms");
     else if (o == "--quick") {
       a.settings.startups = 2;
       a.settings.rounds = 1;
@@ -69,9 +78,11 @@ Arguments parse(int argc, char** argv) {
       throw std::invalid_argument("unknown option " + std::string(o));
     }
   }
-  if (a.ours.empty() || a.image.empty()) throw std::invalid_argument("--ours and --image are required");
+  if (a.ours.empty() || a.image.empty())
+    throw std::invalid_argument("--ours and --image are required");
   for (const std::string& p : {a.ours, a.peer}) {
-    if (access(p.c_str(), X_OK) != 0) throw std::invalid_argument(p + " is not an executable program");
+    if (access(p.c_str(), X_OK) != 0)
+      throw std::invalid_argument(p + " is not an executable program");
   }
   return a;
 }
@@ -113,7 +124,8 @@ int main(int argc, char** argv) {
   try {
     args = parse(argc, argv);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "pty_bench: %s\n%.*s", e.what(), static_cast<int>(USAGE.size()), USAGE.data());
+    std::fprintf(stderr, "pty_bench: %s\n%.*s", e.what(), static_cast<int>(USAGE.size()),
+                 USAGE.data());
     return 2;
   }
   fs::path work;
@@ -132,8 +144,10 @@ int main(int argc, char** argv) {
 
     // pageview's status row comes with its first frame; less's first prompt is the file's name.
     // Each is paged with its own page-forward key: PgDn for pageview, f for less.
-    const ptybench::Viewer ours{"pageview", {args.ours}, "#:Seite  Pos1", "\x1b[6~", "\x1b[H", "\x1b"};
-    const ptybench::Viewer peer{"less", {args.peer, "-+X", text_file.string()}, name, "f", "g", "q"};
+    const ptybench::Viewer ours{"pageview", {args.ours}, "#:Seite  Pos1",
+                                "\x1b[6~",  "\x1b[H",    "\x1b"};
+    const ptybench::Viewer peer{"less", {args.peer, "-+X", text_file.string()}, name, "f", "g",
+                                "q"};
     const ptybench::Report report = ptybench::measure_terminal_figures(ours, peer, args.settings);
     for (const ptybench::Row& r : report.rows) {
       std::fputs("row", stdout);

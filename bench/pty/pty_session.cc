@@ -108,13 +108,15 @@ Burst PtySession::read_burst(Millis first_wait, Millis quiet, Millis limit) {
   const Clock::time_point start = Clock::now();
   const Clock::time_point give_up = start + limit;
   for (;;) {
-    const Clock::time_point deadline = burst.bytes.empty() ? start + first_wait : burst.last + quiet;
+    const Clock::time_point deadline =
+        burst.bytes.empty() ? start + first_wait : burst.last + quiet;
     const Clock::time_point now = Clock::now();
     if (now >= deadline) return burst;
     if (now >= give_up) throw std::runtime_error(name_ + ": output did not go quiet");
     pollfd p{master_, POLLIN, 0};
     const int ready = poll(&p, 1, remaining_ms(deadline < give_up ? deadline : give_up));
-    if (ready < 0 && errno != EINTR) throw std::runtime_error(std::string("poll: ") + strerror(errno));
+    if (ready < 0 && errno != EINTR)
+      throw std::runtime_error(std::string("poll: ") + strerror(errno));
     if (ready > 0 && !read_available(burst)) {
       throw std::runtime_error(name_ + ": the program ended while it was being measured");
     }
@@ -141,10 +143,12 @@ Burst PtySession::read_until(std::string_view marker, Millis quiet, Millis limit
                                                    std::string(marker) + "\" did not arrive)"));
     }
     Clock::time_point deadline = give_up;
-    if (seen && !burst.bytes.empty() && burst.last + quiet < deadline) deadline = burst.last + quiet;
+    if (seen && !burst.bytes.empty() && burst.last + quiet < deadline)
+      deadline = burst.last + quiet;
     pollfd p{master_, POLLIN, 0};
     const int ready = poll(&p, 1, remaining_ms(deadline));
-    if (ready < 0 && errno != EINTR) throw std::runtime_error(std::string("poll: ") + strerror(errno));
+    if (ready < 0 && errno != EINTR)
+      throw std::runtime_error(std::string("poll: ") + strerror(errno));
     if (ready > 0 && !read_available(burst)) {
       throw std::runtime_error(name_ + ": the program ended before its screen was complete");
     }

@@ -38,11 +38,13 @@ std::string fixed(double value, int decimals) {
 }
 
 std::string median_and_quartiles(const Spread& s, int decimals) {
-  return fixed(s.median, decimals) + " (" + fixed(s.low, decimals) + "–" + fixed(s.high, decimals) + ")";
+  return fixed(s.median, decimals) + " (" + fixed(s.low, decimals) + "–" + fixed(s.high, decimals) +
+         ")";
 }
 
 std::string median_and_range(const Spread& s, int decimals) {
-  return fixed(s.median, decimals) + " (" + fixed(s.min, decimals) + "–" + fixed(s.max, decimals) + ")";
+  return fixed(s.median, decimals) + " (" + fixed(s.min, decimals) + "–" + fixed(s.max, decimals) +
+         ")";
 }
 
 }  // namespace ptybench

@@ -52,7 +52,8 @@ void close_viewer(PtySession& session, const Viewer& v, Report& report) {
     add_note(report, v.label + " had not ended 3 s after its quit key and was killed.");
     session.kill_now();
   } else if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
-    add_note(report, v.label + " ended with wait status " + std::to_string(*status) + " after its quit key.");
+    add_note(report, v.label + " ended with wait status " + std::to_string(*status) +
+                         " after its quit key.");
   }
 }
 
@@ -108,10 +109,11 @@ Report measure_terminal_figures(const Viewer& ours, const Viewer& peer, const Se
   // Both stay open for the paging figures, the idle window and the peak memory.
   Open open[2] = {open_viewer(ours, s), open_viewer(peer, s)};
   const Millis quiet(s.quiet_ms);
-  std::vector<double> bytes[2];   // the first round: every flip, the one on the last page too
-  std::vector<double> frame[2];   // every flip that shows a new page
+  std::vector<double> bytes[2];        // the first round: every flip, the one on the last page too
+  std::vector<double> frame[2];        // every flip that shows a new page
   std::vector<std::string> frames[2];  // the bytes of the first round's flips
-  progress("page flips, " + std::to_string(s.rounds) + " rounds of " + std::to_string(s.pages) + " pages");
+  progress("page flips, " + std::to_string(s.rounds) + " rounds of " + std::to_string(s.pages) +
+           " pages");
   for (int round = 0; round < s.rounds; ++round) {
     const int flips = round == 0 ? s.pages : s.pages - 1;
     for (int flip = 1; flip <= flips; ++flip) {
@@ -121,7 +123,8 @@ Report measure_terminal_figures(const Viewer& ours, const Viewer& peer, const Se
         const Clock::time_point sent = session.send(viewers[v]->page_down);
         const Burst b = session.read_burst(new_page ? FRAME_WAIT : END_WAIT, quiet);
         if (new_page && b.bytes.empty()) {
-          throw std::runtime_error(viewers[v]->label + " drew nothing for PgDn " + std::to_string(flip));
+          throw std::runtime_error(viewers[v]->label + " drew nothing for PgDn " +
+                                   std::to_string(flip));
         }
         if (round == 0) {
           bytes[v].push_back(static_cast<double>(b.bytes.size()));
@@ -159,31 +162,50 @@ Report measure_terminal_figures(const Viewer& ours, const Viewer& peer, const Se
 
   Row r_bytes{"bytes to the terminal for one page forward (PgDn), median over " +
                   std::to_string(bytes[0].size()) + " flips",
-              median_and_range(spread_of(bytes[0]), 0), median_and_range(spread_of(bytes[1]), 0), "",
-              "<= 1.0 x less", ""};
+              median_and_range(spread_of(bytes[0]), 0),
+              median_and_range(spread_of(bytes[1]), 0),
+              "",
+              "<= 1.0 x less",
+              ""};
   ratio_at_most_one(r_bytes, bytes[0], bytes[1]);
 
-  Row r_start{"start-up: spawn to the first complete page, ms (" + std::to_string(startup[0].size()) + " runs)",
+  Row r_start{"start-up: spawn to the first complete page, ms (" +
+                  std::to_string(startup[0].size()) + " runs)",
               median_and_quartiles(spread_of(startup[0]), 2),
-              median_and_quartiles(spread_of(startup[1]), 2), "", "<= 1.0 x less", ""};
+              median_and_quartiles(spread_of(startup[1]), 2),
+              "",
+              "<= 1.0 x less",
+              ""};
   ratio_at_most_one(r_start, startup[0], startup[1]);
 
-  Row r_frame{"key to frame: PgDn to the last byte of the new page, ms (" + std::to_string(frame[0].size()) +
-                  " keys)",
+  Row r_frame{"key to frame: PgDn to the last byte of the new page, ms (" +
+                  std::to_string(frame[0].size()) + " keys)",
               median_and_quartiles(spread_of(frame[0]), 3),
-              median_and_quartiles(spread_of(frame[1]), 3), "", "<= 1.0 x less", ""};
+              median_and_quartiles(spread_of(frame[1]), 3),
+              "",
+              "<= 1.0 x less",
+              ""};
   ratio_at_most_one(r_frame, frame[0], frame[1]);
 
   const CpuTime idle_ours = minus(after[0], before[0]);
   const CpuTime idle_peer = minus(after[1], before[1]);
   const double idle_percent = static_cast<double>(idle_ours.ticks) /
-                              static_cast<double>(clock_ticks_per_second()) / s.idle_seconds * 100.0;
-  Row r_idle{"idle CPU while waiting for a key, over " + fixed(s.idle_seconds, 0) + " s (utime+stime)",
-             cpu_cell(idle_ours, s.idle_seconds), cpu_cell(idle_peer, s.idle_seconds), "—",
-             "< 0.1 % of a core", idle_percent < 0.1 ? "met" : "MISSED"};
+                              static_cast<double>(clock_ticks_per_second()) / s.idle_seconds *
+                              100.0;
+  Row r_idle{
+      "idle CPU while waiting for a key, over " + fixed(s.idle_seconds, 0) + " s (utime+stime)",
+      cpu_cell(idle_ours, s.idle_seconds),
+      cpu_cell(idle_peer, s.idle_seconds),
+      "—",
+      "< 0.1 % of a core",
+      idle_percent < 0.1 ? "met" : "MISSED"};
 
-  Row r_peak{"peak memory (VmHWM), KiB", std::to_string(peak[0]), std::to_string(peak[1]),
-             fixed(static_cast<double>(peak[0]) / static_cast<double>(peak[1]), 2), "report", "reported"};
+  Row r_peak{"peak memory (VmHWM), KiB",
+             std::to_string(peak[0]),
+             std::to_string(peak[1]),
+             fixed(static_cast<double>(peak[0]) / static_cast<double>(peak[1]), 2),
+             "report",
+             "reported"};
 
   // What a typical frame is made of: the flip with the median byte count of each.
   for (int v = 0; v < 2; ++v) {

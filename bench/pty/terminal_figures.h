@@ -23,8 +23,8 @@ struct Settings {
   int startups = 30;             // start-up pairs
   int rounds = 10;               // key-to-frame rounds, each paging from the first page to the last
   double idle_seconds = 10;
-  int quiet_ms = 150;            // a frame has ended after this long without a byte
-  int pages = 1;                 // pages of the document (PgDn on the last one draws nothing new)
+  int quiet_ms = 150;  // a frame has ended after this long without a byte
+  int pages = 1;       // pages of the document (PgDn on the last one draws nothing new)
 };
 
 struct Row {
@@ -33,7 +33,8 @@ struct Row {
 
 struct Report {
   std::vector<Row> rows;
-  std::vector<std::string> notes;  // what was found along the way (a program that would not end, ...)
+  std::vector<std::string>
+      notes;  // what was found along the way (a program that would not end, ...)
 };
 
 // Runs every terminal figure. Throws std::runtime_error when a program cannot be driven (it does

@@ -43,7 +43,8 @@ constexpr Delivery DELIVERIES[] = {
 constexpr int FAULTS_SHOWN = 5;
 
 std::vector<uint8_t> read_image(std::string_view document) {
-  const std::string path = std::string(LESOMATIK_DOCUMENTS_DIR) + "/" + std::string(document) + ".img";
+  const std::string path =
+      std::string(LESOMATIK_DOCUMENTS_DIR) + "/" + std::string(document) + ".img";
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -76,8 +77,8 @@ class RandomUser {
   // A machine for the next run: any display, a mouse most of the time, devices that fail in
   // one run of eight.
   void setup_machine(fuzz::RunSetup& setup) {
-    constexpr emu::Display DISPLAYS[] = {emu::Display::ega_colour, emu::Display::ega_mono, emu::Display::cga,
-                                         emu::Display::mda};
+    constexpr emu::Display DISPLAYS[] = {emu::Display::ega_colour, emu::Display::ega_mono,
+                                         emu::Display::cga, emu::Display::mda};
     setup.display = DISPLAYS[rng_() % 4];
     setup.mouse = rng_() % 4 != 0;
     setup.faults = {};
@@ -92,7 +93,8 @@ class RandomUser {
 
  private:
   void give_one(uint8_t selector, emu::Machine& m) {
-    fuzz::apply_input(selector, fuzz::takes_operand(selector) ? static_cast<uint8_t>(rng_()) : 0, m);
+    fuzz::apply_input(selector, fuzz::takes_operand(selector) ? static_cast<uint8_t>(rng_()) : 0,
+                      m);
   }
 
   // Weights per selector (tests/fuzz/user_input.cc has the table): in thousandths of the
@@ -120,8 +122,8 @@ struct Totals {
   int faults = 0;
 };
 
-Totals soak(const Delivery& delivery, const std::vector<uint8_t>& image, uint64_t events, uint64_t seed,
-            uint64_t delivery_number) {
+Totals soak(const Delivery& delivery, const std::vector<uint8_t>& image, uint64_t events,
+            uint64_t seed, uint64_t delivery_number) {
   Totals totals;
   fuzz::RunSetup setup;
   setup.program = delivery.program;
@@ -143,7 +145,8 @@ Totals soak(const Delivery& delivery, const std::vector<uint8_t>& image, uint64_
       if (totals.faults++ < FAULTS_SHOWN) {
         std::printf("soak: %.*s: FAULT in run %llu (run seed %llu) after %llu events: %s\n",
                     static_cast<int>(delivery.name.size()), delivery.name.data(),
-                    static_cast<unsigned long long>(totals.runs), static_cast<unsigned long long>(run_seed),
+                    static_cast<unsigned long long>(totals.runs),
+                    static_cast<unsigned long long>(run_seed),
                     static_cast<unsigned long long>(given), e.what());
       }
     }
@@ -175,22 +178,26 @@ int main(int argc, char** argv) {
   int faults = 0;
   bool any = false;
   for (const Delivery& delivery : DELIVERIES) {
-    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), delivery.name) == wanted.end()) continue;
+    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), delivery.name) == wanted.end())
+      continue;
     const std::vector<uint8_t> image = read_image(delivery.document);
     if (image.empty()) {
-      std::printf("soak: %.*s: no %.*s.img in %s; skipped\n", static_cast<int>(delivery.name.size()),
-                  delivery.name.data(), static_cast<int>(delivery.document.size()), delivery.document.data(),
+      std::printf("soak: %.*s: no %.*s.img in %s; skipped\n",
+                  static_cast<int>(delivery.name.size()), delivery.name.data(),
+                  static_cast<int>(delivery.document.size()), delivery.document.data(),
                   LESOMATIK_DOCUMENTS_DIR);
       continue;
     }
     any = true;
     const auto start = std::chrono::steady_clock::now();
-    const Totals totals =
-        soak(delivery, image, events, seed, static_cast<uint64_t>(&delivery - std::begin(DELIVERIES)));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const Totals totals = soak(delivery, image, events, seed,
+                               static_cast<uint64_t>(&delivery - std::begin(DELIVERIES)));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("soak: %-18.*s %9llu events  %7llu runs  %10.0f events/s  %d faults\n",
                 static_cast<int>(delivery.name.size()), delivery.name.data(),
-                static_cast<unsigned long long>(totals.events), static_cast<unsigned long long>(totals.runs),
+                static_cast<unsigned long long>(totals.events),
+                static_cast<unsigned long long>(totals.runs),
                 seconds > 0 ? static_cast<double>(totals.events) / seconds : 0.0, totals.faults);
     std::fflush(stdout);
     faults += totals.faults;

@@ -17,9 +17,13 @@
 
 // docbuild writes the document into this slot of a copy of the executable.
 extern "C" {
-__attribute__((used, aligned(16))) NativeSlot lesomatik_image_slot = {
-    "LESOMATIK-SLOT1", IMAGE_SLOT_CAPACITY, 0, HEADER_END,
-    static_cast<uint16_t>(SlotProgram::listprint), {}};
+__attribute__((used, aligned(16)))
+NativeSlot lesomatik_image_slot = {"LESOMATIK-SLOT1",
+                                   IMAGE_SLOT_CAPACITY,
+                                   0,
+                                   HEADER_END,
+                                   static_cast<uint16_t>(SlotProgram::listprint),
+                                   {}};
 }
 
 namespace {

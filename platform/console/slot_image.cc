@@ -20,7 +20,8 @@ std::optional<SlotImage> slot_image(const NativeSlot& slot, SlotProgram program,
     return std::nullopt;
   }
   const uint8_t* image = slot.image;
-  const uint16_t line_count = static_cast<uint16_t>(image[HEADER_OFFSET] | image[HEADER_OFFSET + 1] << 8);
+  const uint16_t line_count =
+      static_cast<uint16_t>(image[HEADER_OFFSET] | image[HEADER_OFFSET + 1] << 8);
   if (line_count == 0) {
     why = "the document in this program is damaged (it has no lines)";
     return std::nullopt;

@@ -16,11 +16,12 @@ TEST(Cp437, EveryByteHasOneGlyphAndEveryGlyphOneByte) {
 
 TEST(Cp437, KnownGlyphs) {
   const std::pair<char32_t, uint8_t> known[] = {
-      {U'☺', 0x01}, {U'•', 0x07}, {U'♪', 0x0D}, {U'↑', 0x18}, {U'↓', 0x19}, {U'→', 0x1A}, {U'←', 0x1B},
-      {U'▼', 0x1F}, {U' ', 0x20}, {U'A', 0x41}, {U'~', 0x7E}, {U'⌂', 0x7F}, {U'Ç', 0x80}, {U'ü', 0x81},
-      {U'ä', 0x84}, {U'Ä', 0x8E}, {U'ö', 0x94}, {U'Ö', 0x99}, {U'Ü', 0x9A}, {U'░', 0xB0}, {U'│', 0xB3},
-      {U'╔', 0xC9}, {U'═', 0xCD}, {U'█', 0xDB}, {U'α', 0xE0}, {U'ß', 0xE1}, {U'Γ', 0xE2}, {U'±', 0xF1},
-      {U'≥', 0xF2}, {U'≤', 0xF3}, {U'·', 0xFA}, {U'²', 0xFD}, {U'■', 0xFE}, {0x00A0, 0xFF},
+      {U'☺', 0x01}, {U'•', 0x07}, {U'♪', 0x0D}, {U'↑', 0x18},   {U'↓', 0x19}, {U'→', 0x1A},
+      {U'←', 0x1B}, {U'▼', 0x1F}, {U' ', 0x20}, {U'A', 0x41},   {U'~', 0x7E}, {U'⌂', 0x7F},
+      {U'Ç', 0x80}, {U'ü', 0x81}, {U'ä', 0x84}, {U'Ä', 0x8E},   {U'ö', 0x94}, {U'Ö', 0x99},
+      {U'Ü', 0x9A}, {U'░', 0xB0}, {U'│', 0xB3}, {U'╔', 0xC9},   {U'═', 0xCD}, {U'█', 0xDB},
+      {U'α', 0xE0}, {U'ß', 0xE1}, {U'Γ', 0xE2}, {U'±', 0xF1},   {U'≥', 0xF2}, {U'≤', 0xF3},
+      {U'·', 0xFA}, {U'²', 0xFD}, {U'■', 0xFE}, {0x00A0, 0xFF},
   };
   for (const auto& [g, byte] : known) {
     EXPECT_EQ(byte_of(g), byte) << utf8(g);
@@ -41,7 +42,9 @@ TEST(Cp437, Utf8EncodingOfEveryLength) {
   append_utf8(out, U'\U0001F600');
   EXPECT_EQ(out, "A\xC3\xA4\xE2\x8C\x82\xF0\x9F\x98\x80");
   EXPECT_EQ(utf8(U'ü'), "\xC3\xBC");
-  EXPECT_EQ(to_utf8({0x01, 'a', 0xDB, 0xFF}), "\xE2\x98\xBA" "a\xE2\x96\x88\xC2\xA0");
+  EXPECT_EQ(to_utf8({0x01, 'a', 0xDB, 0xFF}),
+            "\xE2\x98\xBA"
+            "a\xE2\x96\x88\xC2\xA0");
 }
 
 TEST(Cp437, Utf8Decoding) {

@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr uint16_t pair(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
+constexpr uint16_t pair(uint8_t high, uint8_t low) {
+  return static_cast<uint16_t>(high << 8 | low);
+}
 
 }  // namespace
 
@@ -47,11 +49,12 @@ void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
                     uint8_t right) {
   uint16_t ax = lines;
   // Some BIOSes lose BP and DS in this function.
-  asm volatile("movw %w1, %%bx\n\tmovw %w2, %%cx\n\tmovw %w3, %%dx\n\tmovb $0x06, %%ah\n\t"
-               "pushw %%bp\n\tpushw %%ds\n\tint $0x10\n\tpopw %%ds\n\tpopw %%bp"
-               : "+a"(ax)
-               : "ri"(pair(attribute, 0)), "ri"(pair(top, left)), "ri"(pair(bottom, right))
-               : "ebx", "ecx", "edx");
+  asm volatile(
+      "movw %w1, %%bx\n\tmovw %w2, %%cx\n\tmovw %w3, %%dx\n\tmovb $0x06, %%ah\n\t"
+      "pushw %%bp\n\tpushw %%ds\n\tint $0x10\n\tpopw %%ds\n\tpopw %%bp"
+      : "+a"(ax)
+      : "ri"(pair(attribute, 0)), "ri"(pair(top, left)), "ri"(pair(bottom, right))
+      : "ebx", "ecx", "edx");
 }
 
 void bios_write_char_attr(uint8_t ch, uint8_t attribute, uint16_t count) {

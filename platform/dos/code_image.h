@@ -20,7 +20,8 @@ constexpr char MAGIC[9] = "LESODOS1";
 constexpr uint16_t RECORDS_START_OFFSET = 11;  // u16 LE: image offset where the records begin
 constexpr uint16_t IMAGE_LIMIT_OFFSET = 13;    // u16 LE: the image must end at or below it
 constexpr uint16_t PROGRAM_OFFSET = 15;        // u16 LE: 1 pageview, 2 listview, 3 listprint
-constexpr uint16_t STACK_BOTTOM_OFFSET = 17;   // u16 LE: segment offset where the stack ends, above .bss
+constexpr uint16_t STACK_BOTTOM_OFFSET =
+    17;  // u16 LE: segment offset where the stack ends, above .bss
 
 constexpr uint8_t NEAR_JUMP = 0xE9;
 constexpr uint8_t SHORT_JUMP = 0xEB;

@@ -40,10 +40,11 @@ __attribute__((always_inline)) DosResult dos_write(uint16_t handle, const uint8_
   DosResult result;
   uint16_t ax;
   if (__builtin_constant_p(handle) && __builtin_constant_p(count)) {
-    asm volatile("movw %w2, %%bx\n\tmovw %w3, %%cx\n\tmovw %w4, %%dx\n\tmovb $0x40, %%ah\n\tint $0x21"
-                 : "=@ccc"(result.failed), "=a"(ax)
-                 : "i"(handle), "i"(count), "ri"(bytes)
-                 : "ebx", "ecx", "edx", "memory");
+    asm volatile(
+        "movw %w2, %%bx\n\tmovw %w3, %%cx\n\tmovw %w4, %%dx\n\tmovb $0x40, %%ah\n\tint $0x21"
+        : "=@ccc"(result.failed), "=a"(ax)
+        : "i"(handle), "i"(count), "ri"(bytes)
+        : "ebx", "ecx", "edx", "memory");
   } else {
     asm volatile("movb $0x40, %%ah\n\tint $0x21"
                  : "=@ccc"(result.failed), "=a"(ax)

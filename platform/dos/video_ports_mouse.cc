@@ -14,10 +14,11 @@ void video_write_word(uint16_t segment, uint16_t offset, uint16_t value) {
 
 void video_fill(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count) {
   // rep stosw writes through ES, which the compiled code takes to equal DS: kept around the fill.
-  asm volatile("movw %w2, %%di\n\tmovw %w3, %%cx\n\tpushw %%es\n\tmovw %w1, %%es\n\trep stosw\n\tpopw %%es"
-               :
-               : "a"(value), "r"(segment), "ri"(offset), "ri"(count)
-               : "edi", "ecx");
+  asm volatile(
+      "movw %w2, %%di\n\tmovw %w3, %%cx\n\tpushw %%es\n\tmovw %w1, %%es\n\trep stosw\n\tpopw %%es"
+      :
+      : "a"(value), "r"(segment), "ri"(offset), "ri"(count)
+      : "edi", "ecx");
 }
 
 uint8_t port_read(uint16_t port) {
@@ -34,11 +35,12 @@ uint16_t mouse_reset() {
   // Without a driver the vector of interrupt 33h may be 0000:0000, and calling it would run the
   // vector table: such a PC has no mouse.
   uint16_t ax;
-  asm volatile("xorw %%ax, %%ax\n\tmovw %%ax, %%fs\n\tmovw %%fs:0xCC, %%ax\n\torw %%fs:0xCE, %%ax\n\t"
-               "jz 1f\n\txorw %%ax, %%ax\n\tint $0x33\n1:"
-               : "=a"(ax)
-               :
-               : "ebx", "ecx", "edx", "memory");
+  asm volatile(
+      "xorw %%ax, %%ax\n\tmovw %%ax, %%fs\n\tmovw %%fs:0xCC, %%ax\n\torw %%fs:0xCE, %%ax\n\t"
+      "jz 1f\n\txorw %%ax, %%ax\n\tint $0x33\n1:"
+      : "=a"(ax)
+      :
+      : "ebx", "ecx", "edx", "memory");
   return ax;
 }
 

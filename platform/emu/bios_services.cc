@@ -52,7 +52,9 @@ void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
   const int height = bottom - top + 1;
   if (lines == 0 || lines > height) lines = static_cast<uint8_t>(height);
   uint8_t* video = m.video_bytes(m.active_segment());
-  auto at = [&](int row, int column) { return video + (static_cast<size_t>(row) * 80 + column) * 2; };
+  auto at = [&](int row, int column) {
+    return video + (static_cast<size_t>(row) * 80 + column) * 2;
+  };
   for (int row = top; row <= bottom; ++row) {
     const int from = row + lines;
     for (int column = left; column <= right; ++column) {

@@ -64,7 +64,8 @@ TEST_F(Bios, ScrollWithZeroLinesBlanksOnlyTheWindow) {
 }
 
 TEST_F(Bios, ScrollByLinesMovesTheWindowUp) {
-  for (int row = 0; row < 5; ++row) m.colour_memory[(row * 80 + 1) * 2] = static_cast<uint8_t>('0' + row);
+  for (int row = 0; row < 5; ++row)
+    m.colour_memory[(row * 80 + 1) * 2] = static_cast<uint8_t>('0' + row);
   bios_scroll_up(2, 0x30, 1, 1, 4, 1);
   EXPECT_EQ(m.cell(0, 1).ch, '0');  // above the window
   EXPECT_EQ(m.cell(1, 1).ch, '3');
@@ -124,11 +125,12 @@ TEST_P(Displays, AnswerAndActiveSegment) {
   EXPECT_EQ(m.cell_at(other, 0, 0), (Cell{0x20, 0x07}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bios, Displays,
-                         ::testing::Values(DisplayCase{Display::ega_colour, {0x00, 0x03}, 2, VIDEO_COLOUR},
-                                           DisplayCase{Display::ega_mono, {0x01, 0x03}, 3, VIDEO_MONO},
-                                           DisplayCase{Display::cga, {0x00, 0x10}, 2, VIDEO_COLOUR},
-                                           DisplayCase{Display::mda, {0x00, 0x10}, 3, VIDEO_MONO}));
+INSTANTIATE_TEST_SUITE_P(
+    Bios, Displays,
+    ::testing::Values(DisplayCase{Display::ega_colour, {0x00, 0x03}, 2, VIDEO_COLOUR},
+                      DisplayCase{Display::ega_mono, {0x01, 0x03}, 3, VIDEO_MONO},
+                      DisplayCase{Display::cga, {0x00, 0x10}, 2, VIDEO_COLOUR},
+                      DisplayCase{Display::mda, {0x00, 0x10}, 3, VIDEO_MONO}));
 
 TEST(DisplayNames, ParseTheFourNames) {
   EXPECT_EQ(parse_display("ega-colour"), Display::ega_colour);

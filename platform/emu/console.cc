@@ -20,7 +20,8 @@ uint8_t* cell_bytes(Machine& m, int row, int column) {
 // as the BIOS teletype does.
 void scroll_screen(Machine& m) {
   uint8_t* video = m.video_bytes(m.active_segment());
-  const uint8_t* at_cursor = cell_bytes(m, LAST_ROW, m.cursor_column < COLUMNS ? m.cursor_column : 0);
+  const uint8_t* at_cursor =
+      cell_bytes(m, LAST_ROW, m.cursor_column < COLUMNS ? m.cursor_column : 0);
   const uint8_t attr = at_cursor ? at_cursor[1] : 0x07;
   constexpr size_t row_bytes = COLUMNS * 2;
   for (size_t i = 0; i < LAST_ROW * row_bytes; ++i) video[i] = video[i + row_bytes];
@@ -56,9 +57,7 @@ void put_printable(Machine& m, uint8_t ch) {
 
 void Machine::console_put(uint8_t ch) {
   switch (ch) {
-    case 0x07:
-      ++bells;
-      break;
+    case 0x07: ++bells; break;
     case 0x08:
       if (cursor_column > 0) --cursor_column;
       break;
@@ -68,15 +67,9 @@ void Machine::console_put(uint8_t ch) {
         put_printable(*this, 0x20);
       } while (cursor_column % 8 != 0);
       break;
-    case 0x0A:
-      line_feed(*this);
-      break;
-    case 0x0D:
-      cursor_column = 0;
-      break;
-    default:
-      put_printable(*this, ch);
-      break;
+    case 0x0A: line_feed(*this); break;
+    case 0x0D: cursor_column = 0; break;
+    default: put_printable(*this, ch); break;
   }
 }
 

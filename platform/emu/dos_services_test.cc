@@ -43,7 +43,12 @@ TEST_P(Break, OnlyTheCheckedServicesEndTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dos, Break,
-    ::testing::Values(BreakCase{"input_status", [] { dos_input_ready(); dos_exit(0); }, true},
+    ::testing::Values(BreakCase{"input_status",
+                                [] {
+                                  dos_input_ready();
+                                  dos_exit(0);
+                                },
+                                true},
                       BreakCase{"read_char", [] { dos_exit(dos_read_char()); }, true},
                       BreakCase{"read_direct", [] { dos_exit(dos_read_direct()); }, false}),
     [](const auto& info) { return std::string(info.param.name); });

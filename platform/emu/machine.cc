@@ -50,7 +50,8 @@ Cell Machine::cell_at(uint16_t segment, int row, int column) const {
 
 std::string Machine::row_chars(int row) const {
   std::string chars;
-  for (int column = 0; column < 80; ++column) chars.push_back(static_cast<char>(cell(row, column).ch));
+  for (int column = 0; column < 80; ++column)
+    chars.push_back(static_cast<char>(cell(row, column).ch));
   return chars;
 }
 

@@ -66,8 +66,8 @@ constexpr uint16_t DOS_ERROR_WRITE_FAULT = 29;
 
 class MemoryDevices : public Devices {
  public:
-  std::vector<uint8_t> printer;                          // every byte handle 4 accepted
-  std::map<std::string, std::vector<uint8_t>> files;     // closed or open files by name
+  std::vector<uint8_t> printer;                       // every byte handle 4 accepted
+  std::map<std::string, std::vector<uint8_t>> files;  // closed or open files by name
   // Failure injection: the printer write with this 0-based number fails (and every later one
   // when printer_fail_sticky); a create fails; a file write with this number fails.
   std::optional<int> printer_fail_at;
@@ -122,7 +122,7 @@ class Machine {
   Display display = Display::ega_colour;
   std::array<uint8_t, VIDEO_BYTES> colour_memory{};  // B800h
   std::array<uint8_t, VIDEO_BYTES> mono_memory{};    // B000h
-  uint16_t active_segment() const;  // the memory the adapter shows: B000h on mono displays
+  uint16_t active_segment() const;       // the memory the adapter shows: B000h on mono displays
   Cell cell(int row, int column) const;  // of the active segment
   Cell cell_at(uint16_t segment, int row, int column) const;
   std::string row_chars(int row) const;  // the 80 character bytes of a row (active segment)
@@ -136,8 +136,8 @@ class Machine {
 
   // ---- keyboard: DOS bytes, an extended key as 00h then its scan code
   std::deque<uint8_t> keyboard;
-  void type(std::string_view chars);  // ordinary characters, one byte each
-  void press(uint8_t scan_code);      // an extended key
+  void type(std::string_view chars);      // ordinary characters, one byte each
+  void press(uint8_t scan_code);          // an extended key
   static constexpr uint8_t BREAK = 0x03;  // Ctrl-C: DOS 08h and 0Bh end the program with it
 
   // ---- mouse driver
@@ -146,11 +146,14 @@ class Machine {
     uint16_t presses = 0;  // since the last 05h call for this button
     bool down = false;
   };
-  std::array<Button, 2> buttons{};  // 0 left, 1 right
+  std::array<Button, 2> buttons{};                     // 0 left, 1 right
   int32_t motion_horizontal = 0, motion_vertical = 0;  // mickeys since the last 0Bh
-  void mouse_press(int button);    // counts a press; the button is down
-  void mouse_release(int button);  // the button is up
-  void mouse_click(int button) { mouse_press(button); mouse_release(button); }
+  void mouse_press(int button);                        // counts a press; the button is down
+  void mouse_release(int button);                      // the button is up
+  void mouse_click(int button) {
+    mouse_press(button);
+    mouse_release(button);
+  }
   void mouse_move(int horizontal, int vertical);
   bool mouse_pending() const;  // a press or motion the driver would report
 
@@ -159,7 +162,7 @@ class Machine {
   int bells = 0;                        // 07h written to the console
   Devices* devices = nullptr;           // handle 4 and files; &memory by default
   MemoryDevices memory;
-  std::optional<ProgramExit> exit;      // set when the program terminated
+  std::optional<ProgramExit> exit;  // set when the program terminated
 
   // ---- hooks for the front end and for tests
   // Called when the program waits for input that is not there (a blocking read with an empty
@@ -175,9 +178,9 @@ class Machine {
     int bios_write_char_attr = 0;
     int bios_set_cursor = 0;
     int bios_scroll = 0;
-    int retrace_polls = 0;       // reads of port 3DAh
-    int video_writes = 0;        // bytes and words written to video memory (a fill counts its words)
-    int input_polls = 0;         // DOS 0Bh calls
+    int retrace_polls = 0;  // reads of port 3DAh
+    int video_writes = 0;   // bytes and words written to video memory (a fill counts its words)
+    int input_polls = 0;    // DOS 0Bh calls
   } counters;
 
   // ---- used by the service implementations

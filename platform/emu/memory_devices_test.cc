@@ -39,11 +39,18 @@ constexpr DosResult FAULT{true, DOS_ERROR_WRITE_FAULT};
 
 INSTANTIATE_TEST_SUITE_P(
     MemoryDevices, Printer,
-    ::testing::Values(PrinterCase{"accepts_all", {}, true, {}, {OK, OK, OK, OK}, 16},
-                      PrinterCase{"fails_from_write_1_on", 1, true, {}, {OK, FAULT, FAULT, FAULT}, 4},
-                      PrinterCase{"fails_write_2_once", 2, false, {}, {OK, OK, FAULT, OK}, 12},
-                      PrinterCase{"short_writes", {}, true, 1, {{false, 3}, {false, 3}, {false, 3}, {false, 3}}, 12},
-                      PrinterCase{"short_by_more_than_all", {}, true, 9, {{false, 0}, {false, 0}, {false, 0}, {false, 0}}, 0}),
+    ::testing::Values(
+        PrinterCase{"accepts_all", {}, true, {}, {OK, OK, OK, OK}, 16},
+        PrinterCase{"fails_from_write_1_on", 1, true, {}, {OK, FAULT, FAULT, FAULT}, 4},
+        PrinterCase{"fails_write_2_once", 2, false, {}, {OK, OK, FAULT, OK}, 12},
+        PrinterCase{
+            "short_writes", {}, true, 1, {{false, 3}, {false, 3}, {false, 3}, {false, 3}}, 12},
+        PrinterCase{"short_by_more_than_all",
+                    {},
+                    true,
+                    9,
+                    {{false, 0}, {false, 0}, {false, 0}, {false, 0}},
+                    0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Files, CreateWriteCloseAndTruncate) {

@@ -81,7 +81,8 @@ uint16_t mouse_reset() {
 MousePress mouse_press_info(uint16_t button) {
   Machine& m = machine();
   if (!m.mouse_installed) return {0, 0, 0, 0};
-  const uint16_t state = static_cast<uint16_t>((m.buttons[0].down ? 1 : 0) | (m.buttons[1].down ? 2 : 0));
+  const uint16_t state =
+      static_cast<uint16_t>((m.buttons[0].down ? 1 : 0) | (m.buttons[1].down ? 2 : 0));
   if (button >= m.buttons.size()) return {state, 0, 0, 0};
   const uint16_t count = m.buttons[button].presses;
   m.buttons[button].presses = 0;

@@ -61,8 +61,7 @@ class SigpipeHeld {
 
 }  // namespace
 
-std::optional<ChildCommand> ChildCommand::start(const std::vector<std::string>& argv,
-                                                int& error) {
+std::optional<ChildCommand> ChildCommand::start(const std::vector<std::string>& argv, int& error) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
     error = errno;

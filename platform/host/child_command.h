@@ -29,9 +29,9 @@ class ChildCommand {
   bool write_all(const uint8_t* bytes, size_t count, int& error);
 
   struct Outcome {
-    bool succeeded;     // exited with status 0
-    std::string how;    // "exited with status 3", "was killed by signal 9"
-    std::string said;   // the last line the command wrote, or empty
+    bool succeeded;    // exited with status 0
+    std::string how;   // "exited with status 3", "was killed by signal 9"
+    std::string said;  // the last line the command wrote, or empty
   };
   // Ends the command's input and waits for it to exit.
   Outcome finish();

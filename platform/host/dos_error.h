@@ -15,13 +15,10 @@ constexpr uint16_t DOS_ERROR_TOO_MANY_OPEN_FILES = 4;
 inline uint16_t dos_create_error(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR:
-      return DOS_ERROR_PATH_NOT_FOUND;
+    case ENOTDIR: return DOS_ERROR_PATH_NOT_FOUND;
     case EMFILE:
-    case ENFILE:
-      return DOS_ERROR_TOO_MANY_OPEN_FILES;
-    default:
-      return emu::DOS_ERROR_ACCESS_DENIED;
+    case ENFILE: return DOS_ERROR_TOO_MANY_OPEN_FILES;
+    default: return emu::DOS_ERROR_ACCESS_DENIED;
   }
 }
 
@@ -31,10 +28,8 @@ inline uint16_t dos_write_error(int error) {
   switch (error) {
     case EACCES:
     case EPERM:
-    case EROFS:
-      return emu::DOS_ERROR_ACCESS_DENIED;
-    default:
-      return emu::DOS_ERROR_WRITE_FAULT;
+    case EROFS: return emu::DOS_ERROR_ACCESS_DENIED;
+    default: return emu::DOS_ERROR_WRITE_FAULT;
   }
 }
 

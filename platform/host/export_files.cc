@@ -59,7 +59,8 @@ DosResult ExportFiles::create(const char* raw_name, std::string& failure) {
   if (fstatat(dir_fd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
     if (S_ISLNK(existing.st_mode))
       return refuse("is a symbolic link; not replaced", emu::DOS_ERROR_ACCESS_DENIED);
-    if (S_ISDIR(existing.st_mode)) return refuse(std::strerror(EISDIR), emu::DOS_ERROR_ACCESS_DENIED);
+    if (S_ISDIR(existing.st_mode))
+      return refuse(std::strerror(EISDIR), emu::DOS_ERROR_ACCESS_DENIED);
     // A file the user may not write stays, as a read-only file does under DOS.
     if (faccessat(dir_fd, name.c_str(), W_OK, AT_EACCESS) != 0) {
       const int error = errno;
@@ -121,7 +122,8 @@ DosResult ExportFiles::close(uint16_t handle, std::string& failure) {
   if (fsync(file.fd) != 0) error = errno;
   if (::close(file.fd) != 0 && error == 0 && errno != EINTR) error = errno;
   file.fd = -1;
-  if (error == 0 && renameat(file.dir_fd, file.temp_name.c_str(), file.dir_fd, file.name.c_str()) != 0)
+  if (error == 0 &&
+      renameat(file.dir_fd, file.temp_name.c_str(), file.dir_fd, file.name.c_str()) != 0)
     error = errno;
   if (error != 0) {
     failure = reason(file.name, error);
@@ -144,7 +146,8 @@ void ExportFiles::discard(OpenFile& file) {
 std::vector<std::string> ExportFiles::discard_open() {
   std::vector<std::string> lines;
   for (auto& [handle, file] : open_) {
-    if (!file.failed) lines.push_back(file.name + ": not written, the program ended before closing it");
+    if (!file.failed)
+      lines.push_back(file.name + ": not written, the program ended before closing it");
     discard(file);
   }
   open_.clear();

@@ -23,7 +23,8 @@ std::string find_on_path(const std::string& program) {
   size_t start = 0;
   for (;;) {
     const size_t end = dirs.find(':', start);
-    std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string dir =
+        dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (dir.empty()) dir = ".";
     const std::string candidate = dir + "/" + program;
     struct stat info;
@@ -50,12 +51,9 @@ HostPrinter::~HostPrinter() { end_job(); }
 
 std::string HostPrinter::name() const {
   switch (target_.kind) {
-    case PrinterTarget::Kind::command:
-      return "printer command \"" + target_.text + "\"";
-    case PrinterTarget::Kind::path:
-      return target_.text;
-    case PrinterTarget::Kind::spooler:
-      return "lp";
+    case PrinterTarget::Kind::command: return "printer command \"" + target_.text + "\"";
+    case PrinterTarget::Kind::path: return target_.text;
+    case PrinterTarget::Kind::spooler: return "lp";
   }
   return {};
 }

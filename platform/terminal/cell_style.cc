@@ -14,7 +14,9 @@ void append_number(std::string& out, bool& first, unsigned value) {
 }
 
 unsigned foreground_code(uint8_t colour) { return colour < 8 ? 30u + colour : 90u + (colour - 8u); }
-unsigned background_code(uint8_t colour) { return colour < 8 ? 40u + colour : 100u + (colour - 8u); }
+unsigned background_code(uint8_t colour) {
+  return colour < 8 ? 40u + colour : 100u + (colour - 8u);
+}
 
 }  // namespace
 
@@ -53,7 +55,8 @@ CellLook mono_look(uint8_t attribute, bool blink_enabled) {
   return look;
 }
 
-void append_style_change(std::string& out, const std::optional<CellStyle>& from, const CellStyle& to) {
+void append_style_change(std::string& out, const std::optional<CellStyle>& from,
+                         const CellStyle& to) {
   if (from && *from == to) return;
   out += "\x1b[";
   bool first = true;
@@ -64,8 +67,10 @@ void append_style_change(std::string& out, const std::optional<CellStyle>& from,
     if (to.underline) append_number(out, first, 4);
     if (to.blink) append_number(out, first, 5);
   } else {
-    if (from->foreground != to.foreground) append_number(out, first, foreground_code(to.foreground));
-    if (from->background != to.background) append_number(out, first, background_code(to.background));
+    if (from->foreground != to.foreground)
+      append_number(out, first, foreground_code(to.foreground));
+    if (from->background != to.background)
+      append_number(out, first, background_code(to.background));
     if (from->underline != to.underline) append_number(out, first, to.underline ? 4 : 24);
     if (from->blink != to.blink) append_number(out, first, to.blink ? 5 : 25);
   }

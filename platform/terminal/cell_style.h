@@ -22,7 +22,8 @@ struct CellStyle {
 // A PC colour (bit 0 blue, bit 1 green, bit 2 red, bit 3 bright) as an ANSI colour number
 // (bit 0 red, bit 2 blue).
 constexpr uint8_t ansi_colour(uint8_t pc_colour) {
-  return static_cast<uint8_t>((pc_colour & 0x0A) | ((pc_colour & 0x01) << 2) | ((pc_colour >> 2) & 0x01));
+  return static_cast<uint8_t>((pc_colour & 0x0A) | ((pc_colour & 0x01) << 2) |
+                              ((pc_colour >> 2) & 0x01));
 }
 
 // What a character cell looks like: its style, and whether its character is drawn at all.
@@ -42,6 +43,7 @@ CellLook mono_look(uint8_t attribute, bool blink_enabled);
 
 // Appends the SGR sequence that turns the terminal's style from `from` (unknown: reset first)
 // into `to`; nothing when they are the same.
-void append_style_change(std::string& out, const std::optional<CellStyle>& from, const CellStyle& to);
+void append_style_change(std::string& out, const std::optional<CellStyle>& from,
+                         const CellStyle& to);
 
 }  // namespace terminal

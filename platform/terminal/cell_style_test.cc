@@ -22,8 +22,7 @@ TEST(CellStyle, ColourAttributes) {
       {0x4E, false, 11, 1, false},  // yellow on red: the status row
       {0xE0, false, 0, 11, false},  // bit 7 a bright background once blinking is off
       {0xE0, true, 0, 3, true},     // ... and blinking while it is on
-      {0xF1, false, 4, 15, false},
-      {0x71, true, 4, 7, false},
+      {0xF1, false, 4, 15, false}, {0x71, true, 4, 7, false},
   };
   for (const auto& c : cases) {
     const CellLook look = colour_look(c.attribute, c.blink_enabled);
@@ -49,8 +48,7 @@ TEST(CellStyle, MonochromeAttributes) {
       {0x70, false, 0, 7, false, false, true},   // reverse
       {0x78, false, 0, 7, false, false, true},   // reverse is not brightened
       {0x00, false, 0, 0, false, false, false},  // invisible
-      {0x08, false, 0, 0, false, false, false},
-      {0x88, false, 0, 0, false, false, false},
+      {0x08, false, 0, 0, false, false, false}, {0x88, false, 0, 0, false, false, false},
       {0x1F, false, 15, 0, false, false, true},  // a colour background shows black
       {0x87, true, 7, 0, false, true, true},     // bit 7 blinks while blinking is on
       {0x87, false, 7, 0, false, false, true},   // ... and does nothing once it is off

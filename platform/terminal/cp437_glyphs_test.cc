@@ -14,12 +14,12 @@ TEST(Cp437Glyphs, ShowsTheCharacterGeneratorsGlyphs) {
     uint8_t byte;
     char32_t glyph;
   } cases[] = {
-      {0x00, U' '},     {0x01, U'\u263A'}, {0x07, U'\u2022'}, {0x0D, U'\u266A'}, {0x18, U'\u2191'},
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x07, U'\u2022'}, {0x0D, U'\u266A'}, {0x18, U'\u2191'},
       {0x19, U'\u2193'}, {0x1A, U'\u2192'}, {0x1B, U'\u2190'}, {0x1F, U'\u25BC'}, {0x20, U' '},
-      {0x41, U'A'},     {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'Ç'},      {0x84, U'ä'},
-      {0x8E, U'Ä'},     {0x94, U'ö'},      {0x99, U'Ö'},      {0x9A, U'Ü'},      {0xB0, U'░'},
-      {0xB3, U'│'},     {0xC9, U'╔'},      {0xCD, U'═'},      {0xDB, U'█'},      {0xE0, U'α'},
-      {0xE1, U'ß'},     {0xF1, U'±'},      {0xFA, U'·'},      {0xFE, U'■'},      {0xFF, U'\u00A0'},
+      {0x41, U'A'},      {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'Ç'},      {0x84, U'ä'},
+      {0x8E, U'Ä'},      {0x94, U'ö'},      {0x99, U'Ö'},      {0x9A, U'Ü'},      {0xB0, U'░'},
+      {0xB3, U'│'},      {0xC9, U'╔'},      {0xCD, U'═'},      {0xDB, U'█'},      {0xE0, U'α'},
+      {0xE1, U'ß'},      {0xF1, U'±'},      {0xFA, U'·'},      {0xFE, U'■'},      {0xFF, U'\u00A0'},
   };
   for (const auto& c : cases) EXPECT_EQ(cp437_glyph(c.byte), c.glyph) << std::hex << int{c.byte};
 }

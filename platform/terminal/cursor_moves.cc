@@ -24,8 +24,10 @@ std::string cursor_move(CursorPlace from, int row, int column) {
   if (from.row < 0 || row < from.row) return best;
   const std::string to_column = column > 0 ? along_row(column, 'C') : std::string();
   if (from.row == row) {
-    if (from.column >= 0 && column > from.column) keep_shorter(best, along_row(column - from.column, 'C'));
-    if (from.column >= 0 && column < from.column) keep_shorter(best, along_row(from.column - column, 'D'));
+    if (from.column >= 0 && column > from.column)
+      keep_shorter(best, along_row(column - from.column, 'C'));
+    if (from.column >= 0 && column < from.column)
+      keep_shorter(best, along_row(from.column - column, 'D'));
     keep_shorter(best, "\r" + to_column);
   } else if (row - from.row <= MOST_LINE_FEEDS) {
     keep_shorter(best, "\r" + std::string(static_cast<size_t>(row - from.row), '\n') + to_column);

@@ -12,7 +12,10 @@ constexpr int MAX_CHUNKS = 16;  // one wake-up takes at most this much at once
 }  // namespace
 
 FrontEnd::FrontEnd(emu::Machine& machine, TerminalSession& session, bool erase_in_background)
-    : machine_(machine), session_(session), renderer_(erase_in_background), size_(session.size()),
+    : machine_(machine),
+      session_(session),
+      renderer_(erase_in_background),
+      size_(session.size()),
       bells_rung_(machine.bells) {}
 
 void FrontEnd::attach() {

@@ -109,7 +109,8 @@ TEST_F(FrontEndTest, AResizeWhileWaitingRepaintsAtOnce) {
   });
   EXPECT_TRUE(front_end->wait_for_input());
   resizer.join();
-  for (int i = 0; i < 100 && pty.output().find("\x1b[2J", before) == std::string::npos; ++i) ::usleep(10000);
+  for (int i = 0; i < 100 && pty.output().find("\x1b[2J", before) == std::string::npos; ++i)
+    ::usleep(10000);
   EXPECT_NE(pty.output().find("\x1b[2J", before), std::string::npos);
 }
 

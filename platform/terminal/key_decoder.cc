@@ -12,8 +12,29 @@ constexpr uint8_t ESC = 0x1B;
 constexpr size_t LONGEST_SEQUENCE = 64;  // past this, bytes without a final are noise
 
 enum class Key : uint8_t {
-  up, down, right, left, home, end, insert, del, page_up, page_down, back_tab,
-  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+  up,
+  down,
+  right,
+  left,
+  home,
+  end,
+  insert,
+  del,
+  page_up,
+  page_down,
+  back_tab,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
 };
 
 // Scan codes of the PC keyboard, alone and with Shift, Ctrl or Alt (Alt wins over Ctrl, Ctrl
@@ -23,18 +44,18 @@ struct PcKey {
   uint8_t plain, shift, ctrl, alt;
 };
 constexpr std::array<PcKey, 23> PC_KEYS = {{
-    {Key::up, 0x48, 0x48, 0x8D, 0x98},        {Key::down, 0x50, 0x50, 0x91, 0xA0},
-    {Key::right, 0x4D, 0x4D, 0x74, 0x9D},     {Key::left, 0x4B, 0x4B, 0x73, 0x9B},
-    {Key::home, 0x47, 0x47, 0x77, 0x97},      {Key::end, 0x4F, 0x4F, 0x75, 0x9F},
-    {Key::insert, 0x52, 0x52, 0x92, 0xA2},    {Key::del, 0x53, 0x53, 0x93, 0xA3},
-    {Key::page_up, 0x49, 0x49, 0x84, 0x99},   {Key::page_down, 0x51, 0x51, 0x76, 0xA1},
-    {Key::back_tab, 0x0F, 0x0F, 0x0F, 0x0F},
-    {Key::f1, 0x3B, 0x54, 0x5E, 0x68},        {Key::f2, 0x3C, 0x55, 0x5F, 0x69},
-    {Key::f3, 0x3D, 0x56, 0x60, 0x6A},        {Key::f4, 0x3E, 0x57, 0x61, 0x6B},
-    {Key::f5, 0x3F, 0x58, 0x62, 0x6C},        {Key::f6, 0x40, 0x59, 0x63, 0x6D},
-    {Key::f7, 0x41, 0x5A, 0x64, 0x6E},        {Key::f8, 0x42, 0x5B, 0x65, 0x6F},
-    {Key::f9, 0x43, 0x5C, 0x66, 0x70},        {Key::f10, 0x44, 0x5D, 0x67, 0x71},
-    {Key::f11, 0x85, 0x87, 0x89, 0x8B},       {Key::f12, 0x86, 0x88, 0x8A, 0x8C},
+    {Key::up, 0x48, 0x48, 0x8D, 0x98},       {Key::down, 0x50, 0x50, 0x91, 0xA0},
+    {Key::right, 0x4D, 0x4D, 0x74, 0x9D},    {Key::left, 0x4B, 0x4B, 0x73, 0x9B},
+    {Key::home, 0x47, 0x47, 0x77, 0x97},     {Key::end, 0x4F, 0x4F, 0x75, 0x9F},
+    {Key::insert, 0x52, 0x52, 0x92, 0xA2},   {Key::del, 0x53, 0x53, 0x93, 0xA3},
+    {Key::page_up, 0x49, 0x49, 0x84, 0x99},  {Key::page_down, 0x51, 0x51, 0x76, 0xA1},
+    {Key::back_tab, 0x0F, 0x0F, 0x0F, 0x0F}, {Key::f1, 0x3B, 0x54, 0x5E, 0x68},
+    {Key::f2, 0x3C, 0x55, 0x5F, 0x69},       {Key::f3, 0x3D, 0x56, 0x60, 0x6A},
+    {Key::f4, 0x3E, 0x57, 0x61, 0x6B},       {Key::f5, 0x3F, 0x58, 0x62, 0x6C},
+    {Key::f6, 0x40, 0x59, 0x63, 0x6D},       {Key::f7, 0x41, 0x5A, 0x64, 0x6E},
+    {Key::f8, 0x42, 0x5B, 0x65, 0x6F},       {Key::f9, 0x43, 0x5C, 0x66, 0x70},
+    {Key::f10, 0x44, 0x5D, 0x67, 0x71},      {Key::f11, 0x85, 0x87, 0x89, 0x8B},
+    {Key::f12, 0x86, 0x88, 0x8A, 0x8C},
 }};
 
 // Final bytes of CSI and SS3 sequences that name a key (CSI 1;5A is Ctrl-Up, SS3 P is F1).
@@ -43,8 +64,16 @@ struct FinalKey {
   Key key;
 };
 constexpr std::array<FinalKey, 11> FINAL_KEYS = {{
-    {'A', Key::up}, {'B', Key::down}, {'C', Key::right}, {'D', Key::left}, {'H', Key::home},
-    {'F', Key::end}, {'P', Key::f1}, {'Q', Key::f2}, {'R', Key::f3}, {'S', Key::f4},
+    {'A', Key::up},
+    {'B', Key::down},
+    {'C', Key::right},
+    {'D', Key::left},
+    {'H', Key::home},
+    {'F', Key::end},
+    {'P', Key::f1},
+    {'Q', Key::f2},
+    {'R', Key::f3},
+    {'S', Key::f4},
     {'Z', Key::back_tab},
 }};
 
@@ -54,10 +83,10 @@ struct TildeKey {
   Key key;
 };
 constexpr std::array<TildeKey, 20> TILDE_KEYS = {{
-    {1, Key::home}, {2, Key::insert}, {3, Key::del}, {4, Key::end}, {5, Key::page_up},
-    {6, Key::page_down}, {7, Key::home}, {8, Key::end}, {11, Key::f1}, {12, Key::f2},
-    {13, Key::f3}, {14, Key::f4}, {15, Key::f5}, {17, Key::f6}, {18, Key::f7}, {19, Key::f8},
-    {20, Key::f9}, {21, Key::f10}, {23, Key::f11}, {24, Key::f12},
+    {1, Key::home},      {2, Key::insert}, {3, Key::del},  {4, Key::end},  {5, Key::page_up},
+    {6, Key::page_down}, {7, Key::home},   {8, Key::end},  {11, Key::f1},  {12, Key::f2},
+    {13, Key::f3},       {14, Key::f4},    {15, Key::f5},  {17, Key::f6},  {18, Key::f7},
+    {19, Key::f8},       {20, Key::f9},    {21, Key::f10}, {23, Key::f11}, {24, Key::f12},
 }};
 
 // The Linux console's F1-F5: CSI [ A to CSI [ E.
@@ -138,7 +167,9 @@ Step key_step(size_t used, uint8_t scan) {
   return step;
 }
 
-Step bytes_step(size_t used, std::vector<uint8_t> dos) { return Step{used, std::move(dos), std::nullopt}; }
+Step bytes_step(size_t used, std::vector<uint8_t> dos) {
+  return Step{used, std::move(dos), std::nullopt};
+}
 
 bool parameter_byte(uint8_t b) { return b >= 0x30 && b <= 0x3F; }
 bool intermediate_byte(uint8_t b) { return b >= 0x20 && b <= 0x2F; }
@@ -152,7 +183,8 @@ Step csi_step(std::string_view in, size_t start, bool alt) {
   if (at(body) == '[') {  // Linux console F1-F5
     if (in.size() <= body + 1) return {};
     const uint8_t letter = at(body + 1);
-    if (letter >= 'A' && letter <= 'E') return key_step(body + 2, scan_code(LINUX_F_KEYS[letter - 'A'], 1, alt));
+    if (letter >= 'A' && letter <= 'E')
+      return key_step(body + 2, scan_code(LINUX_F_KEYS[letter - 'A'], 1, alt));
     return key_step(body + 2, 0);
   }
   size_t i = body;
@@ -171,8 +203,10 @@ Step csi_step(std::string_view in, size_t start, bool alt) {
 
   if (!text.empty() && text[0] == '<') {  // SGR mouse: CSI < code ; column ; row M|m
     const std::vector<unsigned> p = parameters(text.substr(1));
-    if ((final != 'M' && final != 'm') || p.size() != 3 || !plain_parameters) return key_step(used, 0);
-    Step step{used, {}, MouseReport{p[0], static_cast<int>(p[1]), static_cast<int>(p[2]), final == 'm'}};
+    if ((final != 'M' && final != 'm') || p.size() != 3 || !plain_parameters)
+      return key_step(used, 0);
+    Step step{
+        used, {}, MouseReport{p[0], static_cast<int>(p[1]), static_cast<int>(p[2]), final == 'm'}};
     return step;
   }
   if (final == 'M' && text.empty() && plain_parameters) {  // X10 mouse: CSI M and three bytes
@@ -183,7 +217,8 @@ Step csi_step(std::string_view in, size_t start, bool alt) {
     report.release = (code & (3 | 32 | 64)) == 3;
     return Step{used + 3, {}, report};
   }
-  if (!plain_parameters || (!text.empty() && !(text[0] >= '0' && text[0] <= '9') && text[0] != ';')) {
+  if (!plain_parameters ||
+      (!text.empty() && !(text[0] >= '0' && text[0] <= '9') && text[0] != ';')) {
     return key_step(used, 0);  // private sequences (CSI ? ...) are not keys
   }
   const std::vector<unsigned> p = parameters(text);
@@ -200,7 +235,8 @@ Step csi_step(std::string_view in, size_t start, bool alt) {
 Step ss3_step(std::string_view in, size_t start, bool alt) {
   size_t i = start + 2;
   unsigned modifier = 1;
-  while (i < in.size() && in[i] >= '0' && in[i] <= '9') modifier = static_cast<unsigned>(in[i++] - '0');
+  while (i < in.size() && in[i] >= '0' && in[i] <= '9')
+    modifier = static_cast<unsigned>(in[i++] - '0');
   if (i >= in.size()) return {};
   const std::optional<Key> key = final_key(in[i]);
   return key_step(i + 1, key ? scan_code(*key, modifier, alt) : 0);
@@ -230,7 +266,8 @@ Step next_step(std::string_view in) {
       if (in[2] == 'O') return ss3_step(in, 1, true);
       return bytes_step(2, {ESC});
     }
-    if (const std::optional<uint8_t> scan = alt_scan(static_cast<char>(second))) return key_step(2, *scan);
+    if (const std::optional<uint8_t> scan = alt_scan(static_cast<char>(second)))
+      return key_step(2, *scan);
     // Alt with anything else has no PC key: drop the pair (a whole UTF-8 character with it).
     Step rest = second >= 0x80 ? character_step(in.substr(1)) : bytes_step(1, {});
     if (rest.used == 0) return {};

@@ -29,8 +29,8 @@ struct MouseReport {
 };
 
 struct DecodedInput {
-  std::vector<uint8_t> dos;         // DOS keyboard bytes in order
-  std::vector<MouseReport> mouse;   // in order
+  std::vector<uint8_t> dos;        // DOS keyboard bytes in order
+  std::vector<MouseReport> mouse;  // in order
   bool empty() const { return dos.empty() && mouse.empty(); }
 };
 

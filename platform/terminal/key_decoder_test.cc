@@ -79,11 +79,23 @@ TEST(KeyDecoder, TerminalKeysArriveAsTheirDosBytes) {
       // Alt with letters and digits, in either case.
       {"Alt-P", "\x1bp", extended(0x19)},
       {"Alt-Shift-P", "\x1bP", extended(0x19)},
-      {"Alt-D", "\x1b" "d", extended(0x20)},
-      {"Alt-A", "\x1b" "a", extended(0x1E)},
+      {"Alt-D",
+       "\x1b"
+       "d",
+       extended(0x20)},
+      {"Alt-A",
+       "\x1b"
+       "a",
+       extended(0x1E)},
       {"Alt-M", "\x1bm", extended(0x32)},
-      {"Alt-1", "\x1b" "1", extended(0x78)},
-      {"Alt-0", "\x1b" "0", extended(0x81)},
+      {"Alt-1",
+       "\x1b"
+       "1",
+       extended(0x78)},
+      {"Alt-0",
+       "\x1b"
+       "0",
+       extended(0x81)},
       // Ordinary characters and the control keys.
       {"ESC", "\x1b", {0x1B}},
       {"ESC ESC is one ESC", "\x1b\x1b", {0x1B}},
@@ -96,11 +108,23 @@ TEST(KeyDecoder, TerminalKeysArriveAsTheirDosBytes) {
       {"letters", "aZ7#", {'a', 'Z', '7', '#'}},
       {"umlauts", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x84\xC3\x9F", {0x84, 0x94, 0x81, 0x8E, 0xE1}},
       {"box and Greek", "\xE2\x95\x94\xCE\xB1", {0xC9, 0xE0}},
-      {"no CP437 byte: ignored", "\xE2\x82\xAC" "x", {'x'}},
-      {"emoji ignored", "\xF0\x9F\x98\x80" "y", {'y'}},
+      {"no CP437 byte: ignored",
+       "\xE2\x82\xAC"
+       "x",
+       {'x'}},
+      {"emoji ignored",
+       "\xF0\x9F\x98\x80"
+       "y",
+       {'y'}},
       {"broken UTF-8 dropped", "\xFF\xC3x\x80", {'x'}},
-      {"unknown sequences dropped", "\x1b[99~\x1b[?62;22c\x1b[1;5E\x1bOx" "a", {'a'}},
-      {"Alt with a non-letter has no key", "\x1b\r\x1b\xC3\xA4" "b", {'b'}},
+      {"unknown sequences dropped",
+       "\x1b[99~\x1b[?62;22c\x1b[1;5E\x1bOx"
+       "a",
+       {'a'}},
+      {"Alt with a non-letter has no key",
+       "\x1b\r\x1b\xC3\xA4"
+       "b",
+       {'b'}},
       {"several at once", "ab\x1b[6~c\x1bOP", {'a', 'b', 0x00, 0x51, 'c', 0x00, 0x3B}},
       {"ESC O alone is Alt-O", "\x1bO", extended(0x18)},
       {"cut sequence dropped", "\x1b[1;", {}},
@@ -161,14 +185,14 @@ TEST(KeyDecoder, AnEndlessSequenceIsCutAtAFixedLength) {
 TEST(KeyDecoder, MouseReports) {
   KeyDecoder decoder;
   decoder.feed(
-      "\x1b[<0;10;5M"    // left press
-      "\x1b[<0;10;5m"    // left release
-      "\x1b[<35;11;7M"   // motion, no button
-      "\x1b[<2;1;1M"     // right press
-      "\x1b[<65;3;4M"    // wheel down
-      "\x1b[M !!"        // X10: left press at 1,1
-      "\x1b[M#\"!"       // X10: a release
-      "\x1b[<1;2M"       // broken: dropped
+      "\x1b[<0;10;5M"   // left press
+      "\x1b[<0;10;5m"   // left release
+      "\x1b[<35;11;7M"  // motion, no button
+      "\x1b[<2;1;1M"    // right press
+      "\x1b[<65;3;4M"   // wheel down
+      "\x1b[M !!"       // X10: left press at 1,1
+      "\x1b[M#\"!"      // X10: a release
+      "\x1b[<1;2M"      // broken: dropped
       "q");
   const DecodedInput input = decoder.take();
   const std::vector<MouseReport> expected = {

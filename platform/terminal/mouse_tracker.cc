@@ -18,7 +18,8 @@ void MouseTracker::apply(const MouseReport& report, emu::Machine& machine) {
   if (last_) {
     const int columns = report.column - last_->column;
     const int rows = report.row - last_->row;
-    if (columns != 0 || rows != 0) machine.mouse_move(columns * MICKEYS_PER_COLUMN, rows * MICKEYS_PER_ROW);
+    if (columns != 0 || rows != 0)
+      machine.mouse_move(columns * MICKEYS_PER_COLUMN, rows * MICKEYS_PER_ROW);
   }
   last_ = Cell{report.column, report.row};
 

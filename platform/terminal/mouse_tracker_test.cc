@@ -56,7 +56,7 @@ TEST_F(MouseTrackerTest, MotionIsCountedInMickeysFromTheFirstReportOn) {
 
 TEST_F(MouseTrackerTest, OneRowOfMotionOrOneWheelNotchPassesTheProgramsThreshold) {
   constexpr int16_t THRESHOLD = 10;  // read_key's: more than this many mickeys is a move
-  report(64, 5, 5);  // wheel up: away from the user
+  report(64, 5, 5);                  // wheel up: away from the user
   EXPECT_LT(take_vertical(), -THRESHOLD);
   report(65, 5, 5);
   EXPECT_GT(take_vertical(), THRESHOLD);

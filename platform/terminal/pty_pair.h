@@ -22,7 +22,8 @@ class PtyPair {
  public:
   explicit PtyPair(int columns = 80, int rows = 25) {
     master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) throw std::runtime_error("no pty");
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+      throw std::runtime_error("no pty");
     slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
     if (slave < 0) throw std::runtime_error("no pty slave");
     resize(columns, rows);

@@ -7,7 +7,8 @@ std::optional<RuntimeConfig> read_config(const char* video, const char* mouse, s
   if (video != nullptr && *video != '\0') {
     const std::optional<emu::Display> display = emu::parse_display(video);
     if (!display) {
-      error = std::string("LESOMATIK_VIDEO is \"") + video + "\"; it takes ega-colour, ega-mono, cga or mda";
+      error = std::string("LESOMATIK_VIDEO is \"") + video +
+              "\"; it takes ega-colour, ega-mono, cga or mda";
       return std::nullopt;
     }
     config.display = *display;
@@ -35,7 +36,8 @@ SlotState read_slot(const volatile NativeSlot& slot, SlotDocument& document) {
   if (size == 0) return SlotState::empty;
   const uint32_t capacity = slot.capacity;
   const uint16_t records_start = slot.records_start;
-  if (capacity > IMAGE_SLOT_CAPACITY || size > capacity || records_start > size) return SlotState::damaged;
+  if (capacity > IMAGE_SLOT_CAPACITY || size > capacity || records_start > size)
+    return SlotState::damaged;
   document.image.resize(size);
   for (uint32_t i = 0; i < size; ++i) document.image[i] = slot.image[i];
   document.records_start = records_start;

@@ -14,9 +14,12 @@ TEST(RuntimeConfig, DisplayAndMouseFromTheEnvironment) {
     emu::Display display;
     bool with_mouse;
   } cases[] = {
-      {nullptr, nullptr, emu::Display::ega_colour, true}, {"", "", emu::Display::ega_colour, true},
-      {"ega-colour", "on", emu::Display::ega_colour, true}, {"ega-mono", nullptr, emu::Display::ega_mono, true},
-      {"cga", "off", emu::Display::cga, false},            {"mda", "off", emu::Display::mda, false},
+      {nullptr, nullptr, emu::Display::ega_colour, true},
+      {"", "", emu::Display::ega_colour, true},
+      {"ega-colour", "on", emu::Display::ega_colour, true},
+      {"ega-mono", nullptr, emu::Display::ega_mono, true},
+      {"cga", "off", emu::Display::cga, false},
+      {"mda", "off", emu::Display::mda, false},
   };
   for (const auto& c : cases) {
     std::string error;

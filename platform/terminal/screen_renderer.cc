@@ -75,7 +75,8 @@ ScreenImage screen_image(const emu::Machine& machine) {
     }
   }
   ShownCursor& cursor = image.cursor;
-  cursor.visible = machine.cursor_visible() && machine.cursor_row < ROWS && machine.cursor_column < COLUMNS;
+  cursor.visible =
+      machine.cursor_visible() && machine.cursor_row < ROWS && machine.cursor_column < COLUMNS;
   if (cursor.visible) {
     cursor.row = machine.cursor_row;
     cursor.column = machine.cursor_column;
@@ -100,7 +101,8 @@ void ScreenRenderer::use_style(std::string& out, const CellStyle& style) {
 
 void ScreenRenderer::go_to(std::string& out, const ScreenImage& next, int row, int column) {
   std::string move = cursor_move(place_, row, column);
-  if (!move.empty() && place_.row == row && place_.column >= 0 && place_.column < column && style_) {
+  if (!move.empty() && place_.row == row && place_.column >= 0 && place_.column < column &&
+      style_) {
     // The cells in between are unchanged: writing them again may be shorter than moving.
     std::string again;
     for (int c = place_.column; c < column && again.size() < move.size(); ++c) {
@@ -135,7 +137,9 @@ std::string ScreenRenderer::frame(const ScreenImage& next) {
     // The row's blank end: from tail on, blanks of one style that erasing can give.
     int tail = COLUMNS;
     if (erase_in_background_ && !cells[COLUMNS - 1].style.underline) {
-      while (tail > 0 && cells[tail - 1].ch == 0x20 && cells[tail - 1].style == cells[COLUMNS - 1].style) --tail;
+      while (tail > 0 && cells[tail - 1].ch == 0x20 &&
+             cells[tail - 1].style == cells[COLUMNS - 1].style)
+        --tail;
     }
     for (int column = 0; column < COLUMNS; ++column) {
       if (!changed(row, column)) continue;
@@ -182,7 +186,8 @@ std::string size_notice(int columns, int rows) {
   const std::u32string paragraphs[] = {
       U"Das Fenster ist zu klein: 80x25 Zeichen n\u00F6tig, jetzt " + widen(now) +
           U". Bitte vergr\u00F6\u00DFern; Strg-C beendet das Programm.",
-      U"The terminal is too small: 80x25 needed, now " + widen(now) + U". Please enlarge it; Ctrl-C ends the program.",
+      U"The terminal is too small: 80x25 needed, now " + widen(now) +
+          U". Please enlarge it; Ctrl-C ends the program.",
   };
   std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
   int row = 0;

@@ -54,7 +54,8 @@ class ScreenRenderer {
  public:
   // erase_in_background: the terminal erases in the current background colour (xterm's bce), so
   // that a blank end of a row can be erased rather than written cell by cell.
-  explicit ScreenRenderer(bool erase_in_background = true) : erase_in_background_(erase_in_background) {}
+  explicit ScreenRenderer(bool erase_in_background = true)
+      : erase_in_background_(erase_in_background) {}
 
   // The bytes that turn what the terminal shows into next; empty when nothing changed.
   std::string frame(const ScreenImage& next);

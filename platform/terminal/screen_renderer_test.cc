@@ -22,7 +22,9 @@ ScreenImage blank_image() {
   return image;
 }
 
-ShownCell& at(ScreenImage& image, int row, int column) { return image.cells[static_cast<size_t>(row * COLUMNS + column)]; }
+ShownCell& at(ScreenImage& image, int row, int column) {
+  return image.cells[static_cast<size_t>(row * COLUMNS + column)];
+}
 
 size_t count(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -65,7 +67,8 @@ class TerminalModel {
       std::string expected;
       cp437::append_utf8(expected, cp437_glyph(image.cells[static_cast<size_t>(i)].ch));
       if (text_[static_cast<size_t>(i)] != expected) return false;
-      if (!(style_[static_cast<size_t>(i)] == image.cells[static_cast<size_t>(i)].style)) return false;
+      if (!(style_[static_cast<size_t>(i)] == image.cells[static_cast<size_t>(i)].style))
+        return false;
     }
     if (image.cursor.visible != cursor_visible_) return false;
     return !image.cursor.visible || (row_ == image.cursor.row && column_ == image.cursor.column &&
@@ -245,34 +248,38 @@ TEST(ScreenRenderer, TheLastColumnAndTheSymbolCellsArePositionedAfresh) {
 // terminal always shows the image, whether it erases in the background colour or not.
 TEST(ScreenRenderer, TheTerminalAlwaysShowsTheImageAfterAFrame) {
   for (bool erase : {true, false}) {
-  std::mt19937 random(1995);
-  const CellStyle styles[] = {{15, 4, false, false}, {11, 1, false, false}, {0, 11, false, false},
-                              {7, 0, true, false},   {7, 0, false, true}};
-  ScreenRenderer renderer(erase);
-  TerminalModel terminal;
-  ScreenImage image = blank_image();
-  for (int round = 0; round < 200; ++round) {
-    const int edits = static_cast<int>(random() % 40);
-    for (int e = 0; e < edits; ++e) {
-      ShownCell& cell = image.cells[random() % image.cells.size()];
-      cell.ch = static_cast<uint8_t>(random() % 256);
-      if (cell.ch == 0) cell.ch = 0x20;
-      cell.style = styles[random() % 5];
+    std::mt19937 random(1995);
+    const CellStyle styles[] = {{15, 4, false, false},
+                                {11, 1, false, false},
+                                {0, 11, false, false},
+                                {7, 0, true, false},
+                                {7, 0, false, true}};
+    ScreenRenderer renderer(erase);
+    TerminalModel terminal;
+    ScreenImage image = blank_image();
+    for (int round = 0; round < 200; ++round) {
+      const int edits = static_cast<int>(random() % 40);
+      for (int e = 0; e < edits; ++e) {
+        ShownCell& cell = image.cells[random() % image.cells.size()];
+        cell.ch = static_cast<uint8_t>(random() % 256);
+        if (cell.ch == 0) cell.ch = 0x20;
+        cell.style = styles[random() % 5];
+      }
+      if (round % 3 == 0) {  // a row cut short: blanks from a column on
+        const int row = static_cast<int>(random() % ROWS);
+        const CellStyle blank_style = styles[random() % 5];
+        for (int c = static_cast<int>(random() % COLUMNS); c < COLUMNS; ++c)
+          at(image, row, c) = ShownCell{0x20, blank_style};
+      }
+      if (round % 7 == 0) {
+        image.cursor = ShownCursor{random() % 2 == 0, static_cast<uint8_t>(random() % ROWS),
+                                   static_cast<uint8_t>(random() % COLUMNS),
+                                   random() % 2 == 0 ? CURSOR_BLOCK : CURSOR_UNDERLINE};
+      }
+      if (round == 100) renderer.invalidate();
+      terminal.apply(renderer.frame(image));
+      ASSERT_TRUE(terminal.shows(image)) << "after round " << round << (erase ? " erasing" : "");
     }
-    if (round % 3 == 0) {  // a row cut short: blanks from a column on
-      const int row = static_cast<int>(random() % ROWS);
-      const CellStyle blank_style = styles[random() % 5];
-      for (int c = static_cast<int>(random() % COLUMNS); c < COLUMNS; ++c) at(image, row, c) = ShownCell{0x20, blank_style};
-    }
-    if (round % 7 == 0) {
-      image.cursor = ShownCursor{random() % 2 == 0, static_cast<uint8_t>(random() % ROWS),
-                                 static_cast<uint8_t>(random() % COLUMNS),
-                                 random() % 2 == 0 ? CURSOR_BLOCK : CURSOR_UNDERLINE};
-    }
-    if (round == 100) renderer.invalidate();
-    terminal.apply(renderer.frame(image));
-    ASSERT_TRUE(terminal.shows(image)) << "after round " << round << (erase ? " erasing" : "");
-  }
   }
 }
 
@@ -315,11 +322,12 @@ TEST(CursorShape, BlockWhenItCoversHalfTheCell) {
   const struct {
     uint8_t start, end, height, shape;
   } cases[] = {
-      {6, 7, 8, CURSOR_UNDERLINE}, {0, 7, 8, CURSOR_BLOCK},   {4, 7, 8, CURSOR_BLOCK},
+      {6, 7, 8, CURSOR_UNDERLINE},    {0, 7, 8, CURSOR_BLOCK},   {4, 7, 8, CURSOR_BLOCK},
       {11, 12, 14, CURSOR_UNDERLINE}, {0, 13, 14, CURSOR_BLOCK}, {7, 13, 14, CURSOR_BLOCK},
       {7, 2, 8, CURSOR_BLOCK},  // wraps round the cell
   };
-  for (const auto& c : cases) EXPECT_EQ(cursor_shape(c.start, c.end, c.height), c.shape) << int{c.start} << "/" << int{c.end};
+  for (const auto& c : cases)
+    EXPECT_EQ(cursor_shape(c.start, c.end, c.height), c.shape) << int{c.start} << "/" << int{c.end};
 }
 
 TEST(SizeNotice, SaysWhatIsNeededWithinTheTerminal) {
@@ -334,7 +342,8 @@ TEST(SizeNotice, SaysWhatIsNeededWithinTheTerminal) {
   while (pos != std::string::npos) {
     const size_t start = notice.find('H', pos) + 1;
     const size_t next = notice.find("\x1b[", start);
-    const std::string line = notice.substr(start, next == std::string::npos ? std::string::npos : next - start);
+    const std::string line =
+        notice.substr(start, next == std::string::npos ? std::string::npos : next - start);
     size_t characters = 0;
     for (unsigned char c : line) characters += (c & 0xC0) != 0x80;
     EXPECT_LE(characters, 30u) << line;

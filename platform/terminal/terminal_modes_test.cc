@@ -13,11 +13,16 @@ TEST(TerminalModes, RestoreUndoesEveryModeTheProgramSets) {
     const char* what;
     const char* bytes;
   } parts[] = {
-      {"SGR mouse encoding off", "\x1b[?1006l"}, {"any-motion tracking off", "\x1b[?1003l"},
-      {"button tracking off", "\x1b[?1002l"},    {"press tracking off", "\x1b[?1000l"},
-      {"cursor keys normal", "\x1b[?1l"},        {"keypad mode off", "\x1b>"},
-      {"colours plain", "\x1b[0m"},              {"cursor shape reset", "\x1b[0 q"},
-      {"cursor visible", "\x1b[?25h"},           {"autowrap on", "\x1b[?7h"},
+      {"SGR mouse encoding off", "\x1b[?1006l"},
+      {"any-motion tracking off", "\x1b[?1003l"},
+      {"button tracking off", "\x1b[?1002l"},
+      {"press tracking off", "\x1b[?1000l"},
+      {"cursor keys normal", "\x1b[?1l"},
+      {"keypad mode off", "\x1b>"},
+      {"colours plain", "\x1b[0m"},
+      {"cursor shape reset", "\x1b[0 q"},
+      {"cursor visible", "\x1b[?25h"},
+      {"autowrap on", "\x1b[?7h"},
       {"alternate screen left", "\x1b[?1049l"},
   };
   size_t last = 0;

@@ -37,7 +37,8 @@ void say(const std::string& name, const std::string& text) {
 }  // namespace
 
 int run_terminal_program(int argc, char** argv, const volatile NativeSlot& slot, void (*entry)()) {
-  const std::string name = program_name(argc > 0 ? argv[0] : nullptr, slot_program_name(slot.program));
+  const std::string name =
+      program_name(argc > 0 ? argv[0] : nullptr, slot_program_name(slot.program));
 
   SlotDocument document;
   switch (read_slot(slot, document)) {
@@ -47,8 +48,7 @@ int run_terminal_program(int argc, char** argv, const volatile NativeSlot& slot,
     case SlotState::damaged:
       say(name, "the document in this program is damaged; make the program again with docbuild");
       return EXIT_CANNOT_START;
-    case SlotState::document:
-      break;
+    case SlotState::document: break;
   }
 
   std::string error;
@@ -73,7 +73,8 @@ int run_terminal_program(int argc, char** argv, const volatile NativeSlot& slot,
   std::string fault;
   try {
     TerminalSession session(STDIN_FILENO, STDOUT_FILENO, config->mouse);
-    FrontEnd front_end(machine, session, erases_in_background(std::getenv("STY"), std::getenv("TMUX")));
+    FrontEnd front_end(machine, session,
+                       erases_in_background(std::getenv("STY"), std::getenv("TMUX")));
     front_end.attach();
     try {
       ended = emu::run_program(entry);

@@ -28,7 +28,7 @@ int g_resize_write_fd = -1;
 // Signals that end the process: the user's terminal is restored, then the signal does what it
 // would have done.
 constexpr std::array<int, 9> ENDING_SIGNALS = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
-                                               SIGSEGV, SIGBUS,  SIGFPE, SIGILL};
+                                               SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 std::array<struct sigaction, ENDING_SIGNALS.size()> g_previous{};
 struct sigaction g_previous_winch {};
 
@@ -82,9 +82,11 @@ int64_t now_ms() {
 TerminalSession::TerminalSession(int in_fd, int out_fd, bool mouse)
     : in_fd_(in_fd), out_fd_(out_fd), mouse_(mouse) {
   termios saved{};
-  if (::tcgetattr(in_fd_, &saved) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
+  if (::tcgetattr(in_fd_, &saved) != 0)
+    throw std::system_error(errno, std::generic_category(), "tcgetattr");
   int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  if (::pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0)
+    throw std::system_error(errno, std::generic_category(), "pipe");
   resize_read_fd_ = pipe_fds[0];
   g_resize_write_fd = pipe_fds[1];
 
@@ -95,7 +97,8 @@ TerminalSession::TerminalSession(int in_fd, int out_fd, bool mouse)
   ending.sa_handler = restore_from_signal;
   sigemptyset(&ending.sa_mask);
   for (int sig : ENDING_SIGNALS) sigaddset(&ending.sa_mask, sig);
-  for (size_t i = 0; i < ENDING_SIGNALS.size(); ++i) ::sigaction(ENDING_SIGNALS[i], &ending, &g_previous[i]);
+  for (size_t i = 0; i < ENDING_SIGNALS.size(); ++i)
+    ::sigaction(ENDING_SIGNALS[i], &ending, &g_previous[i]);
   struct sigaction winch {};
   winch.sa_handler = note_resize;
   winch.sa_flags = SA_RESTART;
@@ -117,7 +120,9 @@ TerminalSession::TerminalSession(int in_fd, int out_fd, bool mouse)
 
 TerminalSession::~TerminalSession() { restore(); }
 
-void TerminalSession::write(std::string_view bytes) { write_all(out_fd_, bytes.data(), bytes.size()); }
+void TerminalSession::write(std::string_view bytes) {
+  write_all(out_fd_, bytes.data(), bytes.size());
+}
 
 ssize_t TerminalSession::read(char* buffer, size_t size) {
   for (;;) {
@@ -167,7 +172,8 @@ void TerminalSession::restore() {
     active_ = false;
   }
   if (resize_read_fd_ >= 0) {
-    for (size_t i = 0; i < ENDING_SIGNALS.size(); ++i) ::sigaction(ENDING_SIGNALS[i], &g_previous[i], nullptr);
+    for (size_t i = 0; i < ENDING_SIGNALS.size(); ++i)
+      ::sigaction(ENDING_SIGNALS[i], &g_previous[i], nullptr);
     ::sigaction(SIGWINCH, &g_previous_winch, nullptr);
     ::close(resize_read_fd_);
     ::close(g_resize_write_fd);

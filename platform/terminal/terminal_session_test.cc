@@ -38,14 +38,16 @@ TEST(TerminalSession, RawWhileItRunsAndExactlyAsBeforeAfterwards) {
     TerminalSession session(pty.slave, pty.slave, /*mouse=*/true);
     const termios raw = modes_of(pty.slave);
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
-    ASSERT_TRUE(pty.wait_for_output(std::string(ENTER_SEQUENCE) + std::string(MOUSE_ON_SEQUENCE), 1000));
+    ASSERT_TRUE(
+        pty.wait_for_output(std::string(ENTER_SEQUENCE) + std::string(MOUSE_ON_SEQUENCE), 1000));
 
     // A report still on its way when mouse reporting goes off, then the terminal's answer to
     // the device attributes query: neither may reach the shell.
     pty.type("\x1b[<35;3;3M\x1b[?62;22c");
     session.restore();
     const std::string out = pty.output();
-    EXPECT_NE(out.find(std::string(MOUSE_OFF_SEQUENCE) + std::string(DEVICE_ATTRIBUTES_QUERY)), std::string::npos);
+    EXPECT_NE(out.find(std::string(MOUSE_OFF_SEQUENCE) + std::string(DEVICE_ATTRIBUTES_QUERY)),
+              std::string::npos);
     EXPECT_TRUE(ends_with(out, RESTORE_SEQUENCE));
     expect_same_modes(modes_of(pty.slave), before);
   }
@@ -62,7 +64,8 @@ TEST(TerminalSession, WithoutTheMouseNoReportingIsSwitchedOn) {
   session.restore();
   const std::string out = pty.output();
   EXPECT_EQ(out.find(MOUSE_ON_SEQUENCE), std::string::npos);
-  EXPECT_EQ(out, std::string(ENTER_SEQUENCE) + std::string(RESTORE_SEQUENCE));  // reporting off all the same
+  EXPECT_EQ(out, std::string(ENTER_SEQUENCE) +
+                     std::string(RESTORE_SEQUENCE));  // reporting off all the same
 }
 
 TEST(TerminalSession, TellsTheTerminalsSizeAndNotesAResize) {

@@ -27,7 +27,9 @@ std::string hex(uint32_t v, int digits) {
   return s + "h";
 }
 
-uint16_t u16(std::span<const uint8_t> b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t u16(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
 class Pc {
  public:
@@ -43,26 +45,33 @@ class Pc {
 
   std::optional<emu::ProgramExit> run() {
     uc_hook h;
-    check(uc_hook_add(uc_, &h, UC_HOOK_INTR, reinterpret_cast<void*>(&Pc::on_interrupt), this, 1, 0), "hook intr");
-    check(uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&Pc::on_in), this, 1, 0, UC_X86_INS_IN), "hook in");
-    check(uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&Pc::on_out), this, 1, 0, UC_X86_INS_OUT),
+    check(
+        uc_hook_add(uc_, &h, UC_HOOK_INTR, reinterpret_cast<void*>(&Pc::on_interrupt), this, 1, 0),
+        "hook intr");
+    check(uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&Pc::on_in), this, 1, 0,
+                      UC_X86_INS_IN),
+          "hook in");
+    check(uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&Pc::on_out), this, 1, 0,
+                      UC_X86_INS_OUT),
           "hook out");
-    check(uc_hook_add(uc_, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&Pc::on_video_write), this, VIDEO_LINEAR,
-                      VIDEO_LINEAR + VIDEO_WINDOW - 1),
+    check(uc_hook_add(uc_, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&Pc::on_video_write),
+                      this, VIDEO_LINEAR, VIDEO_LINEAR + VIDEO_WINDOW - 1),
           "hook video");
-    check(uc_hook_add(uc_, &h, UC_HOOK_MEM_READ, reinterpret_cast<void*>(&Pc::on_video_read), this, VIDEO_LINEAR,
-                      VIDEO_LINEAR + VIDEO_WINDOW - 1),
+    check(uc_hook_add(uc_, &h, UC_HOOK_MEM_READ, reinterpret_cast<void*>(&Pc::on_video_read), this,
+                      VIDEO_LINEAR, VIDEO_LINEAR + VIDEO_WINDOW - 1),
           "hook video reads");
-    check(uc_hook_add(uc_, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&Pc::on_prefix_write), this, PSP_LINEAR,
-                      PSP_LINEAR + 0x7F),
+    check(uc_hook_add(uc_, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&Pc::on_prefix_write),
+                      this, PSP_LINEAR, PSP_LINEAR + 0x7F),
           "hook prefix");
-    check(uc_hook_add(uc_, &h, UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(&Pc::on_invalid), this, 1, 0),
+    check(uc_hook_add(uc_, &h, UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(&Pc::on_invalid), this,
+                      1, 0),
           "hook invalid");
 
     const uint32_t start = (static_cast<uint32_t>(reg(UC_X86_REG_CS)) << 4) + reg(UC_X86_REG_IP);
     const uc_err err = uc_emu_start(uc_, start, 0, RUN_TIMEOUT_US, 0);
     if (!fault_.empty()) throw emu::Fault(fault_ + " at " + where());
-    if (err != UC_ERR_OK) throw emu::Fault(std::string("the CPU stopped: ") + uc_strerror(err) + " at " + where());
+    if (err != UC_ERR_OK)
+      throw emu::Fault(std::string("the CPU stopped: ") + uc_strerror(err) + " at " + where());
     if (exit_) return exit_;
     if (input_exhausted_) return std::nullopt;
     throw emu::Fault("the program asked for no service for 20 s at " + where());
@@ -70,7 +79,8 @@ class Pc {
 
  private:
   static void check(uc_err err, const char* what) {
-    if (err != UC_ERR_OK) throw std::runtime_error(std::string("unicorn: ") + what + ": " + uc_strerror(err));
+    if (err != UC_ERR_OK)
+      throw std::runtime_error(std::string("unicorn: ") + what + ": " + uc_strerror(err));
   }
 
   uint32_t reg(int id) const {
@@ -98,15 +108,18 @@ class Pc {
 
   // A pointer into the program's segment for DS:offset .. +count, or a fault.
   const uint8_t* data(uint16_t offset, uint32_t count, const char* what) {
-    if (reg(UC_X86_REG_DS) != PSP_SEGMENT) throw emu::Fault(std::string(what) + " with DS outside the program's segment");
-    if (offset + count > memory_.size()) throw emu::Fault(std::string(what) + " runs past the end of the segment");
+    if (reg(UC_X86_REG_DS) != PSP_SEGMENT)
+      throw emu::Fault(std::string(what) + " with DS outside the program's segment");
+    if (offset + count > memory_.size())
+      throw emu::Fault(std::string(what) + " runs past the end of the segment");
     return memory_.data() + offset;
   }
 
   void load(std::span<const uint8_t> exe) {
     if (exe.size() < 64 || exe[0] != 'M' || exe[1] != 'Z') throw std::runtime_error("no MZ header");
     const MzHeader h = read_mz_header(exe);
-    const size_t file_size = h.last_page_bytes == 0 ? h.pages * 512u : (h.pages - 1u) * 512u + h.last_page_bytes;
+    const size_t file_size =
+        h.last_page_bytes == 0 ? h.pages * 512u : (h.pages - 1u) * 512u + h.last_page_bytes;
     if (file_size != exe.size()) throw std::runtime_error("the header's size is not the file's");
     if (h.relocations != 0) throw std::runtime_error("relocations in the header");
     const size_t header_bytes = h.header_paragraphs * 16u;
@@ -114,8 +127,10 @@ class Pc {
     // DOS gives the program at least min_alloc paragraphs above the image; the segment must hold
     // the whole of what the program may use.
     const size_t image_paragraphs = (image_size + 15) / 16;
-    if (0x100 + image_size > memory_.size()) throw std::runtime_error("the image does not fit one segment");
-    if (16 + image_paragraphs + h.min_alloc < 0x1000) throw std::runtime_error("min_alloc leaves part of the segment out");
+    if (0x100 + image_size > memory_.size())
+      throw std::runtime_error("the image does not fit one segment");
+    if (16 + image_paragraphs + h.min_alloc < 0x1000)
+      throw std::runtime_error("min_alloc leaves part of the segment out");
 
     memory_.fill(FILL_BYTE);
     // The program segment prefix: INT 20h, the top of memory, an empty command line.
@@ -128,7 +143,8 @@ class Pc {
     memory_[0x81] = 0x0D;
     std::memcpy(memory_.data() + 0x100, exe.data() + header_bytes, image_size);
 
-    check(uc_mem_map_ptr(uc_, PSP_LINEAR, memory_.size(), UC_PROT_ALL, memory_.data()), "map segment");
+    check(uc_mem_map_ptr(uc_, PSP_LINEAR, memory_.size(), UC_PROT_ALL, memory_.data()),
+          "map segment");
     check(uc_mem_map(uc_, 0, IVT_BYTES, UC_PROT_READ), "map vectors");
     if (emu::machine().mouse_installed) {
       const uint32_t vector = MOUSE_VECTOR;
@@ -187,18 +203,23 @@ class Pc {
     return value;
   }
   static void on_out(uc_engine*, uint32_t port, int size, uint32_t value, Pc* pc) {
-    if (size != 1) return pc->fail("a " + std::to_string(size) + "-byte write to port " + hex(port, 4));
+    if (size != 1)
+      return pc->fail("a " + std::to_string(size) + "-byte write to port " + hex(port, 4));
     pc->serve([&] { port_write(static_cast<uint16_t>(port), static_cast<uint8_t>(value)); });
   }
-  static void on_video_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t value, Pc* pc) {
+  static void on_video_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t value,
+                             Pc* pc) {
     pc->serve([&] {
       const uint16_t segment = address >= 0xB8000 ? VIDEO_COLOUR : VIDEO_MONO;
-      const uint32_t offset = static_cast<uint32_t>(address - (static_cast<uint32_t>(segment) << 4));
+      const uint32_t offset =
+          static_cast<uint32_t>(address - (static_cast<uint32_t>(segment) << 4));
       if (offset + size > emu::Machine::VIDEO_BYTES) {
-        throw emu::Fault("video write at " + hex(static_cast<uint32_t>(address), 5) + " beyond 16 KB");
+        throw emu::Fault("video write at " + hex(static_cast<uint32_t>(address), 5) +
+                         " beyond 16 KB");
       }
       for (int i = 0; i + 1 < size; i += 2) {
-        video_write_word(segment, static_cast<uint16_t>(offset + i), static_cast<uint16_t>(value >> (8 * i)));
+        video_write_word(segment, static_cast<uint16_t>(offset + i),
+                         static_cast<uint16_t>(value >> (8 * i)));
       }
       if (size % 2 != 0) {
         video_write_byte(segment, static_cast<uint16_t>(offset + size - 1),
@@ -245,15 +266,14 @@ class Pc {
     const uint16_t cx = static_cast<uint16_t>(reg(UC_X86_REG_ECX));
     const uint16_t dx = static_cast<uint16_t>(reg(UC_X86_REG_EDX));
     switch (high(UC_X86_REG_EAX)) {
-      case 0x02:
-        dos_write_char(low(UC_X86_REG_EDX));
-        return set_al(low(UC_X86_REG_EDX));
+      case 0x02: dos_write_char(low(UC_X86_REG_EDX)); return set_al(low(UC_X86_REG_EDX));
       case 0x07: return set_al(dos_read_direct());
       case 0x08: return set_al(dos_read_char());
       case 0x0B: return set_al(dos_input_ready() ? 0xFF : 0x00);
       case 0x3C: {
         const char* name = reinterpret_cast<const char*>(data(dx, 1, "a file name"));
-        if (std::memchr(name, 0, memory_.size() - dx) == nullptr) throw emu::Fault("a file name without 00h");
+        if (std::memchr(name, 0, memory_.size() - dx) == nullptr)
+          throw emu::Fault("a file name without 00h");
         return answer(dos_create(name, cx));
       }
       case 0x3E: return answer(dos_close(bx));
@@ -281,7 +301,9 @@ class Pc {
       case 0x06:
         return bios_scroll_up(low(UC_X86_REG_EAX), high(UC_X86_REG_EBX), high(UC_X86_REG_ECX),
                               low(UC_X86_REG_ECX), high(UC_X86_REG_EDX), low(UC_X86_REG_EDX));
-      case 0x09: page_zero(); return bios_write_char_attr(low(UC_X86_REG_EAX), low(UC_X86_REG_EBX), cx);
+      case 0x09:
+        page_zero();
+        return bios_write_char_attr(low(UC_X86_REG_EAX), low(UC_X86_REG_EBX), cx);
       case 0x0A: page_zero(); return bios_write_char(low(UC_X86_REG_EAX), cx);
       case 0x0B:
         if (page != 0) throw emu::Fault("video BIOS 0Bh with palette id " + std::to_string(page));
@@ -300,9 +322,7 @@ class Pc {
     uc_mem_read(uc_, 0x33 * 4, &vector, 4);
     if (vector == 0) throw emu::Fault("INT 33h through a null vector (no mouse driver)");
     switch (reg(UC_X86_REG_EAX) & 0xFFFF) {
-      case 0x0000:
-        set16(UC_X86_REG_EAX, mouse_reset());
-        return set16(UC_X86_REG_EBX, 2);
+      case 0x0000: set16(UC_X86_REG_EAX, mouse_reset()); return set16(UC_X86_REG_EBX, 2);
       case 0x0005: {
         const MousePress p = mouse_press_info(static_cast<uint16_t>(reg(UC_X86_REG_EBX)));
         set16(UC_X86_REG_EAX, p.buttons);

@@ -24,12 +24,15 @@ docbuild::DosCodeImage code_image(docbuild::Program program) {
 
 std::vector<uint8_t> exe_for(docbuild::Program program, const std::vector<uint8_t>& host_image) {
   docbuild::CompiledDocument document;
-  std::copy(host_image.begin() + HEADER_OFFSET, host_image.begin() + HEADER_END, document.header.begin());
+  std::copy(host_image.begin() + HEADER_OFFSET, host_image.begin() + HEADER_END,
+            document.header.begin());
   document.records.assign(host_image.begin() + HEADER_END, host_image.end());
   document.line_count = static_cast<uint16_t>(host_image[3] | (host_image[4] << 8));
   return docbuild::dos_executable(code_image(program), document, program, "test document");
 }
 
-std::vector<uint8_t> delivery(std::string_view name) { return read_file(dos_dir() + "/" + std::string(name)); }
+std::vector<uint8_t> delivery(std::string_view name) {
+  return read_file(dos_dir() + "/" + std::string(name));
+}
 
 }  // namespace dostest

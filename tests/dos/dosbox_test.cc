@@ -95,8 +95,8 @@ std::string start_xvfb(std::optional<Child>& xvfb) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  xvfb.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp",
-                                        "-screen", "0", "800x600x24"},
+  xvfb.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten",
+                                        "tcp", "-screen", "0", "800x600x24"},
                std::vector<std::string>{}, &actions);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
@@ -116,18 +116,21 @@ std::string start_xvfb(std::optional<Child>& xvfb) {
 }
 
 // The colour of one pixel of the DOSBox window, as "srgb(r,g,b)".
-std::string pixel(const std::string& display, const std::string& window, const std::string& png, int x, int y) {
-  const std::string shot = "DISPLAY=" + display + " import -window " + window + " png:" + png + " 2>/dev/null";
+std::string pixel(const std::string& display, const std::string& window, const std::string& png,
+                  int x, int y) {
+  const std::string shot =
+      "DISPLAY=" + display + " import -window " + window + " png:" + png + " 2>/dev/null";
   if (std::system(shot.c_str()) != 0) return "";
-  return capture("convert " + png + " -format '%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) +
-                 "}]' info: 2>/dev/null");
+  return capture("convert " + png + " -format '%[pixel:p{" + std::to_string(x) + "," +
+                 std::to_string(y) + "}]' info: 2>/dev/null");
 }
 
 TEST(DosBox, InfoExportsItsDocumentUnderRealDos) {
   for (const char* tool : {"dosbox", "Xvfb", "xdotool", "import", "convert"}) {
     if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
   }
-  const fs::path work = fs::temp_directory_path() / ("lesomatik-dosbox-" + std::to_string(::getpid()));
+  const fs::path work =
+      fs::temp_directory_path() / ("lesomatik-dosbox-" + std::to_string(::getpid()));
   // Removed at the end, whether the test passes or stops early.
   struct Scratch {
     fs::path dir;
@@ -139,15 +142,16 @@ TEST(DosBox, InfoExportsItsDocumentUnderRealDos) {
   fs::remove_all(work);
   fs::create_directories(work / "c");
   fs::copy_file(dostest::dos_dir() + "/INFO.EXE", work / "c" / "INFO.EXE");
-  std::ofstream(work / "dosbox.conf") << "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n"
-                                         "[dosbox]\nmachine=svga_s3\nmemsize=4\n"
-                                         "[render]\nframeskip=0\nscaler=none\n"
-                                         "[cpu]\ncore=normal\ncycles=max\n"
-                                         "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-                                         "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\nmididevice=none\n"
-                                         "[dos]\nxms=false\nems=false\numb=false\n"
-                                         "[autoexec]\nmount c \""
-                                      << (work / "c").string() << "\"\nc:\nINFO.EXE\nexit\n";
+  std::ofstream(work / "dosbox.conf")
+      << "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n"
+         "[dosbox]\nmachine=svga_s3\nmemsize=4\n"
+         "[render]\nframeskip=0\nscaler=none\n"
+         "[cpu]\ncore=normal\ncycles=max\n"
+         "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+         "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\nmididevice=none\n"
+         "[dos]\nxms=false\nems=false\numb=false\n"
+         "[autoexec]\nmount c \""
+      << (work / "c").string() << "\"\nc:\nINFO.EXE\nexit\n";
 
   std::optional<Child> xvfb;
   const std::string display = start_xvfb(xvfb);
@@ -155,7 +159,9 @@ TEST(DosBox, InfoExportsItsDocumentUnderRealDos) {
   // The server answers before anything is started on it.
   bool answers = false;
   for (int i = 0; i < 100 && !answers; ++i) {
-    answers = std::system(("DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0;
+    answers =
+        std::system(
+            ("DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0;
     if (!answers) std::this_thread::sleep_for(100ms);
   }
   ASSERT_TRUE(answers) << "Xvfb on " << display << " does not answer";
@@ -165,11 +171,14 @@ TEST(DosBox, InfoExportsItsDocumentUnderRealDos) {
   std::string window;
   for (int attempt = 0; attempt < 2 && window.empty(); ++attempt) {
     dosbox.reset();
-    dosbox.emplace(std::vector<std::string>{"dosbox", "-conf", (work / "dosbox.conf").string(), "-noconsole"},
-                   std::vector<std::string>{"DISPLAY=" + display, "HOME=" + work.string(), "SDL_AUDIODRIVER=dummy"});
+    dosbox.emplace(
+        std::vector<std::string>{"dosbox", "-conf", (work / "dosbox.conf").string(), "-noconsole"},
+        std::vector<std::string>{"DISPLAY=" + display, "HOME=" + work.string(),
+                                 "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(dosbox->started());
     for (int i = 0; i < 200 && window.empty(); ++i) {
-      std::string found = capture("DISPLAY=" + display + " xdotool search --name DOSBox 2>/dev/null");
+      std::string found =
+          capture("DISPLAY=" + display + " xdotool search --name DOSBox 2>/dev/null");
       window = found.substr(0, found.find('\n'));
       // A DOSBox that could not open the display has ended: start it once more.
       if (window.empty() && dosbox->wait(100ms).has_value()) break;
@@ -190,11 +199,13 @@ TEST(DosBox, InfoExportsItsDocumentUnderRealDos) {
   std::this_thread::sleep_for(500ms);
   const fs::path artefacts = fs::path(dostest::dos_dir()).parent_path() / "test-artefacts";
   fs::create_directories(artefacts);
-  ASSERT_EQ(std::system(("DISPLAY=" + display + " import -window " + window + " png:" +
-                         (artefacts / "INFO-first-page.png").string() + " 2>/dev/null").c_str()),
+  ASSERT_EQ(std::system(("DISPLAY=" + display + " import -window " + window +
+                         " png:" + (artefacts / "INFO-first-page.png").string() + " 2>/dev/null")
+                            .c_str()),
             0);
 
-  const std::string keys = "DISPLAY=" + display + " xdotool windowfocus --sync " + window + " 2>/dev/null; ";
+  const std::string keys =
+      "DISPLAY=" + display + " xdotool windowfocus --sync " + window + " 2>/dev/null; ";
   std::system(keys.c_str());
   for (const char* key : {"alt+d", "j", "Escape"}) {
     std::system(("DISPLAY=" + display + " xdotool key --delay 100 " + key).c_str());
@@ -204,7 +215,8 @@ TEST(DosBox, InfoExportsItsDocumentUnderRealDos) {
   ASSERT_TRUE(status.has_value()) << "DOSBox did not end after ESC";
   EXPECT_EQ(*status, 0);
 
-  const scenarios::Subject info = scenarios::delivered("INFO.EXE", docbuild::Program::pageview, "info");
+  const scenarios::Subject info =
+      scenarios::delivered("INFO.EXE", docbuild::Program::pageview, "info");
   const fs::path exported = work / "c" / "INFOTXT.TXT";
   ASSERT_TRUE(fs::exists(exported)) << "no INFOTXT.TXT";
   EXPECT_EQ(dostest::read_file(exported.string()), scenarios::plain_text(info));

@@ -29,7 +29,8 @@ TEST(DosPc, RunsPageviewToItsEnd) {
       .expect([&] { EXPECT_EQ(m.row_chars(0).substr(0, 9), std::string("Zeile 24\0", 9)); })
       .type("\x1b");
   script.attach(m);
-  const auto exit = dospc::run_exe(dostest::exe_for(docbuild::Program::pageview, fixture::numbered_image(100)));
+  const auto exit =
+      dospc::run_exe(dostest::exe_for(docbuild::Program::pageview, fixture::numbered_image(100)));
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->code, 0);
   EXPECT_TRUE(script.finished());
@@ -73,8 +74,9 @@ TEST(DosPc, VideoWritesReachTheMachine) {
   emu::Machine& m = emu::machine();
   m.reset();
   // mov ax,B800h; mov es,ax; mov word es:[00A2h],1F41h; exit 0
-  const auto exit = dospc::run_exe(exe_with_code(
-      {0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC7, 0x06, 0xA2, 0x00, 0x41, 0x1F, 0xB8, 0x00, 0x4C, 0xCD, 0x21}));
+  const auto exit =
+      dospc::run_exe(exe_with_code({0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC7, 0x06, 0xA2, 0x00,
+                                    0x41, 0x1F, 0xB8, 0x00, 0x4C, 0xCD, 0x21}));
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(m.cell(1, 1), (emu::Cell{0x41, 0x1F}));
 }
@@ -94,7 +96,8 @@ TEST_P(DosPcFault, StopsTheRun) {
     dospc::run_exe(exe_with_code(GetParam().code));
     FAIL() << "no fault";
   } catch (const emu::Fault& fault) {
-    EXPECT_NE(std::string(fault.what()).find(GetParam().message), std::string::npos) << fault.what();
+    EXPECT_NE(std::string(fault.what()).find(GetParam().message), std::string::npos)
+        << fault.what();
   }
 }
 
@@ -103,18 +106,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FaultCase{"UnknownInterrupt", {0xCD, 0x99}, true, "INT 99h"},
         FaultCase{"UnknownDosFunction", {0xB4, 0x30, 0xCD, 0x21}, true, "DOS function 30h"},
-        FaultCase{"UnknownVideoFunction", {0xB4, 0x00, 0xCD, 0x10}, true, "video BIOS function 00h"},
+        FaultCase{
+            "UnknownVideoFunction", {0xB4, 0x00, 0xCD, 0x10}, true, "video BIOS function 00h"},
         // xor ax,ax; mov es,ax; mov byte es:[0],1
-        FaultCase{"WriteToTheVectors", {0x31, 0xC0, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x01}, true,
+        FaultCase{"WriteToTheVectors",
+                  {0x31, 0xC0, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x01},
+                  true,
                   "WRITE_PROT"},
         // mov ax,2000h; mov es,ax; mov byte es:[0],1
-        FaultCase{"WriteToAnotherSegment", {0xB8, 0x00, 0x20, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x01}, true,
+        FaultCase{"WriteToAnotherSegment",
+                  {0xB8, 0x00, 0x20, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x01},
+                  true,
                   "UNMAPPED"},
         // mov ax,B800h; mov es,ax; mov byte es:[4000h],1
-        FaultCase{"WriteBeyondVideoMemory", {0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x40, 0x01}, true,
+        FaultCase{"WriteBeyondVideoMemory",
+                  {0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x40, 0x01},
+                  true,
                   "beyond 16 KB"},
         // mov ax,B800h; mov es,ax; mov al,es:[0]
-        FaultCase{"ReadOfVideoMemory", {0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xA0, 0x00, 0x00}, true, "read of video"},
+        FaultCase{"ReadOfVideoMemory",
+                  {0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xA0, 0x00, 0x00},
+                  true,
+                  "read of video"},
         // mov byte [0],1: through a null pointer into the prefix
         FaultCase{"WriteThroughNull", {0xC6, 0x06, 0x00, 0x00, 0x01}, true, "null pointer"},
         // mov dx,60h; in al,dx
@@ -123,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"MouseCallWithoutDriver", {0xB8, 0x00, 0x00, 0xCD, 0x33}, false, "null vector"},
         // mov ah,40h; mov bx,1; mov cx,10h; mov dx,FFF8h; int 21h
         FaultCase{"WriteFromPastTheSegment",
-                  {0xB4, 0x40, 0xBB, 0x01, 0x00, 0xB9, 0x10, 0x00, 0xBA, 0xF8, 0xFF, 0xCD, 0x21}, true,
+                  {0xB4, 0x40, 0xBB, 0x01, 0x00, 0xB9, 0x10, 0x00, 0xBA, 0xF8, 0xFF, 0xCD, 0x21},
+                  true,
                   "past the end of the segment"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 

@@ -30,7 +30,9 @@ const Delivery DELIVERIES[] = {
     {"LISTPRNT.EXE", Program::listprint, "preisdr", 55, "PREISDR.TXT"},
 };
 
-uint16_t u16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t u16(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
 class DeliveredExe : public testing::TestWithParam<Delivery> {};
 
@@ -40,17 +42,22 @@ TEST_P(DeliveredExe, HeaderLoadsTheImageAtOffset100hOfOneWholeSegment) {
   const size_t image_size = exe.size() - 64;
   const uint16_t rest = static_cast<uint16_t>(0xFF0 - (image_size + 15) / 16);
   const std::vector<uint16_t> words = {
-      0x5A4D,                                          // "MZ"
-      static_cast<uint16_t>(exe.size() % 512),         // bytes in the last page
-      static_cast<uint16_t>((exe.size() + 511) / 512), // pages
-      0,                                               // no relocations
-      4,                                               // 4 header paragraphs: 64 bytes
-      rest, rest,                                      // min and max: the rest of the segment
-      0xFFF0, 0xFFFE,                                  // SS relative: wraps to the prefix, SP
-      0,                                               // checksum
-      0x0100, 0xFFF0,                                  // IP, CS relative
-      0x001C, 0};                                      // empty relocation table, overlay 0
-  for (size_t i = 0; i < words.size(); ++i) EXPECT_EQ(u16(exe, 2 * i), words[i]) << "header word " << i;
+      0x5A4D,                                           // "MZ"
+      static_cast<uint16_t>(exe.size() % 512),          // bytes in the last page
+      static_cast<uint16_t>((exe.size() + 511) / 512),  // pages
+      0,                                                // no relocations
+      4,                                                // 4 header paragraphs: 64 bytes
+      rest,
+      rest,  // min and max: the rest of the segment
+      0xFFF0,
+      0xFFFE,  // SS relative: wraps to the prefix, SP
+      0,       // checksum
+      0x0100,
+      0xFFF0,  // IP, CS relative
+      0x001C,
+      0};  // empty relocation table, overlay 0
+  for (size_t i = 0; i < words.size(); ++i)
+    EXPECT_EQ(u16(exe, 2 * i), words[i]) << "header word " << i;
   for (size_t i = 28; i < 64; ++i) EXPECT_EQ(exe[i], 0) << "header byte " << i;
 }
 
@@ -118,7 +125,9 @@ TEST(DeliveredExe, PageviewCodeIsTheSameInAllFour) {
     const std::vector<uint8_t> image(exe.begin() + 64, exe.end());
     ASSERT_GE(image.size(), code.records_start) << file;
     EXPECT_TRUE(std::equal(image.begin(), image.begin() + 3, code.bytes.begin())) << file;
-    EXPECT_TRUE(std::equal(image.begin() + 45, image.begin() + code.records_start, code.bytes.begin() + 45)) << file;
+    EXPECT_TRUE(
+        std::equal(image.begin() + 45, image.begin() + code.records_start, code.bytes.begin() + 45))
+        << file;
   }
 }
 
@@ -161,8 +170,10 @@ TEST(DosCodeImage, DocbuildTakesTheLargestDocumentAndRefusesOneByteMore) {
     const docbuild::DosCodeImage code = dostest::code_image(program);
     const size_t room = code.image_limit - code.records_start;
     // Lines of 80 bytes: pageview's limit of 6144 lines is not reached in 64 KB.
-    EXPECT_EQ(docbuild::dos_executable(code, document_of(room), program, "doc.txt").size(), 64 + code.image_limit);
-    EXPECT_THROW(docbuild::dos_executable(code, document_of(room + 1), program, "doc.txt"), docbuild::BuildError);
+    EXPECT_EQ(docbuild::dos_executable(code, document_of(room), program, "doc.txt").size(),
+              64 + code.image_limit);
+    EXPECT_THROW(docbuild::dos_executable(code, document_of(room + 1), program, "doc.txt"),
+                 docbuild::BuildError);
   }
 }
 

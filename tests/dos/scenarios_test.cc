@@ -18,16 +18,20 @@ using scenarios::Outcome;
 using scenarios::Scenario;
 using scenarios::Subject;
 
-constexpr char STATUS_TEXT[] = " ESC:Ende   F1:Hilfe  S:Suche  W:Wiederhole Suche  #:Seite  Pos1  End  Bild\x18\x19  ";
+constexpr char STATUS_TEXT[] =
+    " ESC:Ende   F1:Hilfe  S:Suche  W:Wiederhole Suche  #:Seite  Pos1  End  Bild\x18\x19  ";
 constexpr uint8_t ESC = 0x1B;
 const std::string DOS_ERROR = "DOS Fehler !    \r\n";
 
 uint8_t text_attr(const Subject& s) { return s.host_image[5]; }
 uint8_t status_attr(const Subject& s) { return s.host_image[6]; }
-std::string export_name(const Subject& s) { return reinterpret_cast<const char*>(s.host_image.data() + 31); }
+std::string export_name(const Subject& s) {
+  return reinterpret_cast<const char*>(s.host_image.data() + 31);
+}
 
 bool ends_with(const std::vector<uint8_t>& v, const std::string& tail) {
-  return v.size() >= tail.size() && std::equal(tail.begin(), tail.end(), v.end() - static_cast<long>(tail.size()));
+  return v.size() >= tail.size() &&
+         std::equal(tail.begin(), tail.end(), v.end() - static_cast<long>(tail.size()));
 }
 
 // A word of 5 to 12 letters from the first line at or after line 24 that has one.
@@ -86,22 +90,33 @@ void expect_page(const Outcome& o, size_t snapshot, const Subject& s, int top) {
 
 std::vector<Scenario> pageview_scenarios() {
   using namespace scenarios;
-  const Step search_for_word = [](emu::Script& script, const Subject& s) { script.type(search_word(s) + "\r"); };
+  const Step search_for_word = [](emu::Script& script, const Subject& s) {
+    script.type(search_word(s) + "\r");
+  };
   return {
-      {"StartAndEnd", {type("\x1b")}, emu::Display::ega_colour, true, {},
+      {"StartAndEnd",
+       {type("\x1b")},
+       emu::Display::ega_colour,
+       true,
+       {},
        [](const Outcome& o, const Subject& s) {
          expect_page(o, 0, s, 0);
          const Snapshot& first = o.snapshots[0];
          EXPECT_EQ(row_chars(first, 24).substr(0, 79), std::string(STATUS_TEXT, 79));
-         for (int column = 0; column < 79; ++column) EXPECT_EQ(attr_at(first, 24, column), status_attr(s));
+         for (int column = 0; column < 79; ++column)
+           EXPECT_EQ(attr_at(first, 24, column), status_attr(s));
          EXPECT_EQ(attr_at(first, 0, 0), text_attr(s));
          EXPECT_NE(first.cursor_start & 0x20, 0) << "the cursor is hidden";
          expect_clean_end(o);
          EXPECT_EQ(o.snapshots.back().cursor_row, 24);
          EXPECT_EQ(o.snapshots.back().cursor_column, 34);
        }},
-      {"Paging", {key(SCAN_PGDN), key(SCAN_PGDN), key(SCAN_END), key(SCAN_PGUP), key(SCAN_HOME), type("\x1b")},
-       emu::Display::ega_colour, true, {},
+      {"Paging",
+       {key(SCAN_PGDN), key(SCAN_PGDN), key(SCAN_END), key(SCAN_PGUP), key(SCAN_HOME),
+        type("\x1b")},
+       emu::Display::ega_colour,
+       true,
+       {},
        [](const Outcome& o, const Subject& s) {
          const int n = line_count(s);
          expect_page(o, 1, s, 24);
@@ -111,13 +126,26 @@ std::vector<Scenario> pageview_scenarios() {
          expect_page(o, 5, s, 0);
          expect_clean_end(o);
        }},
-      {"PageJump", {type("3"), type("2\r"), type("\x1b")}, emu::Display::ega_colour, true, {},
+      {"PageJump",
+       {type("3"), type("2\r"), type("\x1b")},
+       emu::Display::ega_colour,
+       true,
+       {},
        [](const Outcome& o, const Subject& s) { expect_page(o, 2, s, 24); }},
-      {"Search", {type("S"), search_for_word, type("\x1b")}, emu::Display::ega_colour, true, {},
+      {"Search",
+       {type("S"), search_for_word, type("\x1b")},
+       emu::Display::ega_colour,
+       true,
+       {},
        [](const Outcome& o, const Subject& s) {
-         EXPECT_TRUE(highlighted(o.snapshots[2], s, search_word(s))) << "no highlighted " << search_word(s);
+         EXPECT_TRUE(highlighted(o.snapshots[2], s, search_word(s)))
+             << "no highlighted " << search_word(s);
        }},
-      {"Help", {key(SCAN_F1), type("\x1b"), type("\x1b")}, emu::Display::ega_colour, true, {},
+      {"Help",
+       {key(SCAN_F1), type("\x1b"), type("\x1b")},
+       emu::Display::ega_colour,
+       true,
+       {},
        [](const Outcome& o, const Subject& s) {
          const Snapshot& help = o.snapshots[1];
          EXPECT_EQ(static_cast<uint8_t>(row_chars(help, 0)[0]), 0xDA);
@@ -125,50 +153,79 @@ std::vector<Scenario> pageview_scenarios() {
          EXPECT_NE(row_chars(help, 1).find("Lesomatik"), std::string::npos);
          expect_page(o, 2, s, 0);
        }},
-      {"Print", {key(SCAN_ALT_P), type("j"), type("\x1b")}, emu::Display::ega_colour, true, {},
+      {"Print",
+       {key(SCAN_ALT_P), type("j"), type("\x1b")},
+       emu::Display::ega_colour,
+       true,
+       {},
        [](const Outcome& o, const Subject& s) {
          EXPECT_EQ(o.printer, plain_text(s));
          expect_page(o, 2, s, 0);
          expect_clean_end(o);
        }},
-      {"Export", {key(SCAN_ALT_D), type("j"), type("\x1b")}, emu::Display::ega_colour, true, {},
+      {"Export",
+       {key(SCAN_ALT_D), type("j"), type("\x1b")},
+       emu::Display::ega_colour,
+       true,
+       {},
        [](const Outcome& o, const Subject& s) {
          ASSERT_EQ(o.files.count(export_name(s)), 1u) << export_name(s);
          EXPECT_EQ(o.files.at(export_name(s)), plain_text(s));
          expect_page(o, 2, s, 0);
          expect_clean_end(o);
        }},
-      {"Mouse", {click(0), move(11), click(1)}, emu::Display::ega_colour, true, {},
+      {"Mouse",
+       {click(0), move(11), click(1)},
+       emu::Display::ega_colour,
+       true,
+       {},
        [](const Outcome& o, const Subject& s) {
          expect_page(o, 1, s, 24);  // a click seen after its release is PgDn
          expect_page(o, 2, s, 24);  // motion is cursor down: no paging key
          expect_clean_end(o);       // the right button ends the program
        }},
-      {"NoMouseDriver", {click(1), type("\x1b")}, emu::Display::ega_colour, false, {},
+      {"NoMouseDriver",
+       {click(1), type("\x1b")},
+       emu::Display::ega_colour,
+       false,
+       {},
        [](const Outcome& o, const Subject& s) {
          expect_page(o, 1, s, 0);
          expect_clean_end(o);
        }},
-      {"Monochrome", {key(SCAN_PGDN), type("\x1b")}, emu::Display::ega_mono, true, {},
+      {"Monochrome",
+       {key(SCAN_PGDN), type("\x1b")},
+       emu::Display::ega_mono,
+       true,
+       {},
        [](const Outcome& o, const Subject& s) {
          expect_page(o, 1, s, 24);
          EXPECT_EQ(attr_at(o.snapshots[0], 24, 0), status_attr(s));
          expect_clean_end(o);
        }},
-      {"ExportCannotBeCreated", {key(SCAN_ALT_D), type("j")}, emu::Display::ega_colour, true,
+      {"ExportCannotBeCreated",
+       {key(SCAN_ALT_D), type("j")},
+       emu::Display::ega_colour,
+       true,
        [](emu::MemoryDevices& d) { d.create_fails = true; },
        [](const Outcome& o, const Subject&) {
          EXPECT_EQ(o.exit_code, 1);
          EXPECT_TRUE(ends_with(o.console, DOS_ERROR));
          EXPECT_TRUE(o.files.empty());
        }},
-      {"ShortPrinterWrite", {key(SCAN_ALT_P), type("j")}, emu::Display::ega_colour, true,
+      {"ShortPrinterWrite",
+       {key(SCAN_ALT_P), type("j")},
+       emu::Display::ega_colour,
+       true,
        [](emu::MemoryDevices& d) { d.printer_short_by = 1; },
        [](const Outcome& o, const Subject&) {
          EXPECT_EQ(o.exit_code, 1);
          EXPECT_TRUE(ends_with(o.console, DOS_ERROR));
        }},
-      {"ExportWriteFails", {key(SCAN_ALT_D), type("j")}, emu::Display::ega_colour, true,
+      {"ExportWriteFails",
+       {key(SCAN_ALT_D), type("j")},
+       emu::Display::ega_colour,
+       true,
        [](emu::MemoryDevices& d) { d.file_write_fail_at = 3; },
        [](const Outcome& o, const Subject&) {
          EXPECT_EQ(o.exit_code, 1);
@@ -180,8 +237,11 @@ std::vector<Scenario> pageview_scenarios() {
 std::vector<Scenario> listview_scenarios() {
   using namespace scenarios;
   return {
-      {"Paging", {key(SCAN_PGDN), key(SCAN_DOWN), key(SCAN_END), key(SCAN_UP), key(SCAN_HOME), type("\x1b")},
-       emu::Display::ega_colour, true, {},
+      {"Paging",
+       {key(SCAN_PGDN), key(SCAN_DOWN), key(SCAN_END), key(SCAN_UP), key(SCAN_HOME), type("\x1b")},
+       emu::Display::ega_colour,
+       true,
+       {},
        [](const Outcome& o, const Subject& s) {
          expect_page(o, 0, s, 0);
          expect_page(o, 1, s, 24);
@@ -191,13 +251,21 @@ std::vector<Scenario> listview_scenarios() {
          EXPECT_EQ(o.snapshots.back().cursor_row, 24);
          EXPECT_EQ(o.snapshots.back().cursor_column, 78);
        }},
-      {"Mouse", {move(11), click(0), click(1)}, emu::Display::ega_colour, true, {},
+      {"Mouse",
+       {move(11), click(0), click(1)},
+       emu::Display::ega_colour,
+       true,
+       {},
        [](const Outcome& o, const Subject& s) {
          expect_page(o, 1, s, 1);  // motion towards the user scrolls one line down
          expect_page(o, 2, s, 25);
          EXPECT_EQ(o.exit_code, 0);
        }},
-      {"Monochrome", {key(SCAN_PGDN), type("\x1b")}, emu::Display::mda, false, {},
+      {"Monochrome",
+       {key(SCAN_PGDN), type("\x1b")},
+       emu::Display::mda,
+       false,
+       {},
        [](const Outcome& o, const Subject& s) {
          expect_page(o, 1, s, 24);
          EXPECT_EQ(o.exit_code, 0);
@@ -208,7 +276,11 @@ std::vector<Scenario> listview_scenarios() {
 std::vector<Scenario> listprint_scenarios() {
   using namespace scenarios;
   return {
-      {"Yes", {type("j")}, emu::Display::ega_colour, true, {},
+      {"Yes",
+       {type("j")},
+       emu::Display::ega_colour,
+       true,
+       {},
        [](const Outcome& o, const Subject& s) {
          std::vector<uint8_t> expected = plain_text(s);
          expected.push_back(0x0C);
@@ -217,13 +289,20 @@ std::vector<Scenario> listprint_scenarios() {
          EXPECT_EQ(o.console.size(), 164u + 24u);
          EXPECT_NE(o.exit_code, -1);
        }},
-      {"No", {type("n")}, emu::Display::ega_colour, true, {},
+      {"No",
+       {type("n")},
+       emu::Display::ega_colour,
+       true,
+       {},
        [](const Outcome& o, const Subject&) {
          EXPECT_TRUE(o.printer.empty());
          EXPECT_EQ(o.console.size(), 164u + 24u);
          EXPECT_NE(o.exit_code, -1);
        }},
-      {"FailingPrinter", {type("J")}, emu::Display::ega_colour, true,
+      {"FailingPrinter",
+       {type("J")},
+       emu::Display::ega_colour,
+       true,
        [](emu::MemoryDevices& d) { d.printer_fail_at = 0; },
        [](const Outcome& o, const Subject&) {
          EXPECT_TRUE(o.printer.empty());
@@ -281,17 +360,20 @@ const Subject& subject(const SubjectSource& source) {
   auto& slot = loaded[source.name];
   if (!slot) {
     if (std::string(source.name).rfind("Largest", 0) == 0) {
-      slot = std::make_unique<Subject>(
-          scenarios::made(source.name, source.program, fixture::image(largest_document(source.program))));
+      slot = std::make_unique<Subject>(scenarios::made(
+          source.name, source.program, fixture::image(largest_document(source.program))));
     } else if (source.document != nullptr) {
-      slot = std::make_unique<Subject>(scenarios::delivered(source.name, source.program, source.document));
-    } else if (source.program == Program::pageview) {
-      slot = std::make_unique<Subject>(scenarios::made(source.name, source.program, fixture::numbered_image(100)));
-    } else if (source.program == Program::listview) {
-      slot = std::make_unique<Subject>(scenarios::made(source.name, source.program, fixture::numbered_image(55)));
-    } else {
       slot = std::make_unique<Subject>(
-          scenarios::made(source.name, source.program, fixture::image({"a\tb", "", "\t", "\xC4\xC4 Zeile \xB3"})));
+          scenarios::delivered(source.name, source.program, source.document));
+    } else if (source.program == Program::pageview) {
+      slot = std::make_unique<Subject>(
+          scenarios::made(source.name, source.program, fixture::numbered_image(100)));
+    } else if (source.program == Program::listview) {
+      slot = std::make_unique<Subject>(
+          scenarios::made(source.name, source.program, fixture::numbered_image(55)));
+    } else {
+      slot = std::make_unique<Subject>(scenarios::made(
+          source.name, source.program, fixture::image({"a\tb", "", "\t", "\xC4\xC4 Zeile \xB3"})));
     }
   }
   return *slot;
@@ -341,13 +423,14 @@ TEST_P(SharedScenario, NativeAndDosAgree) {
   EXPECT_LT(dos.stack_used, 256) << "stack bytes used";
 }
 
-INSTANTIATE_TEST_SUITE_P(All, SharedScenario, testing::ValuesIn(all_cases()),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           std::string name = info.param.source->name;
-                           for (char& c : name) {
-                             if (c == '.') c = '_';
-                           }
-                           return name + "_" + scenarios_of(info.param.source->program)[info.param.scenario].name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    All, SharedScenario, testing::ValuesIn(all_cases()),
+    [](const testing::TestParamInfo<Case>& info) {
+      std::string name = info.param.source->name;
+      for (char& c : name) {
+        if (c == '.') c = '_';
+      }
+      return name + "_" + scenarios_of(info.param.source->program)[info.param.scenario].name;
+    });
 
 }  // namespace

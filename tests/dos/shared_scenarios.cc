@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "docimage/document_image.h"
-#include "platform/dos/code_image.h"
 #include "listprint/listprint.h"
 #include "listview/listview.h"
+#include "platform/dos/code_image.h"
 #include "tests/dos/dos_pc.h"
 #include "tests/dos/dos_programs.h"
 #include "tests/support/fixture_image.h"
@@ -64,8 +64,9 @@ int check_segment(const dospc::Segment& segment, const Subject& subject) {
       break;
     }
   }
-  const uint16_t stack_bottom = static_cast<uint16_t>(code.bytes[dos_image::STACK_BOTTOM_OFFSET] |
-                                                      code.bytes[dos_image::STACK_BOTTOM_OFFSET + 1] << 8);
+  const uint16_t stack_bottom =
+      static_cast<uint16_t>(code.bytes[dos_image::STACK_BOTTOM_OFFSET] |
+                            code.bytes[dos_image::STACK_BOTTOM_OFFSET + 1] << 8);
   size_t lowest = STACK_TOP;
   for (size_t i = stack_bottom; i < STACK_TOP; ++i) {
     if (segment[i] != dospc::FILL_BYTE) {
@@ -73,7 +74,8 @@ int check_segment(const dospc::Segment& segment, const Subject& subject) {
       break;
     }
   }
-  if (lowest == stack_bottom) ADD_FAILURE() << "the stack reached its bottom at " << stack_bottom << " (.bss)";
+  if (lowest == stack_bottom)
+    ADD_FAILURE() << "the stack reached its bottom at " << stack_bottom << " (.bss)";
   return static_cast<int>(STACK_TOP - lowest);
 }
 
@@ -81,7 +83,8 @@ int check_segment(const dospc::Segment& segment, const Subject& subject) {
 
 const char* runner_name(Runner runner) { return runner == Runner::native ? "native" : "dos"; }
 
-Subject delivered(const std::string& exe_name, docbuild::Program program, const std::string& document) {
+Subject delivered(const std::string& exe_name, docbuild::Program program,
+                  const std::string& document) {
   return {exe_name, program, fixture::delivered(document), dostest::delivery(exe_name)};
 }
 
@@ -90,10 +93,18 @@ Subject made(const std::string& name, docbuild::Program program, std::vector<uin
   return {name, program, std::move(host_image), std::move(exe)};
 }
 
-Step key(uint8_t scan_code) { return [=](emu::Script& s, const Subject&) { s.key(scan_code); }; }
-Step type(std::string text) { return [=](emu::Script& s, const Subject&) { s.type(text); }; }
-Step click(int button) { return [=](emu::Script& s, const Subject&) { s.click(button); }; }
-Step move(int vertical) { return [=](emu::Script& s, const Subject&) { s.mouse_move(0, vertical); }; }
+Step key(uint8_t scan_code) {
+  return [=](emu::Script& s, const Subject&) { s.key(scan_code); };
+}
+Step type(std::string text) {
+  return [=](emu::Script& s, const Subject&) { s.type(text); };
+}
+Step click(int button) {
+  return [=](emu::Script& s, const Subject&) { s.click(button); };
+}
+Step move(int vertical) {
+  return [=](emu::Script& s, const Subject&) { s.mouse_move(0, vertical); };
+}
 
 Outcome run(const Scenario& scenario, const Subject& subject, Runner runner) {
   emu::Machine& m = emu::machine();
@@ -167,7 +178,8 @@ std::vector<uint8_t> plain_text(const Subject& subject) {
 
 std::string row_chars(const Snapshot& snapshot, int row) {
   std::string chars;
-  for (int column = 0; column < 80; ++column) chars += static_cast<char>(snapshot.screen[(row * 80 + column) * 2]);
+  for (int column = 0; column < 80; ++column)
+    chars += static_cast<char>(snapshot.screen[(row * 80 + column) * 2]);
   return chars;
 }
 
@@ -178,7 +190,8 @@ uint8_t attr_at(const Snapshot& snapshot, int row, int column) {
 bool shows_page(const Snapshot& snapshot, const Subject& subject, uint16_t top) {
   for (int row = 0; row < 24; ++row) {
     const int index = top + row;
-    const std::string glyphs = index < line_count(subject) ? line_glyphs(subject, static_cast<uint16_t>(index)) : "";
+    const std::string glyphs =
+        index < line_count(subject) ? line_glyphs(subject, static_cast<uint16_t>(index)) : "";
     if (row_chars(snapshot, row) != glyphs + std::string(80 - glyphs.size(), '\0')) return false;
   }
   return true;

@@ -23,14 +23,15 @@ const char* runner_name(Runner runner);
 
 // A program with its document, in both forms.
 struct Subject {
-  std::string name;                 // "INFO.EXE", or a fixture's name
+  std::string name;  // "INFO.EXE", or a fixture's name
   docbuild::Program program;
   std::vector<uint8_t> host_image;  // header at 3 to 44, records from 45 on
   std::vector<uint8_t> exe;
 };
 
 // The delivered file name (build/dos/<name>) with the document the native tests load.
-Subject delivered(const std::string& exe_name, docbuild::Program program, const std::string& document);
+Subject delivered(const std::string& exe_name, docbuild::Program program,
+                  const std::string& document);
 // An .EXE made for a test document.
 Subject made(const std::string& name, docbuild::Program program, std::vector<uint8_t> host_image);
 

@@ -104,13 +104,15 @@ class Watch {
       }
       expected.resize(80, '\0');
       const uint8_t* cells =
-          (m_.active_segment() == VIDEO_MONO ? m_.mono_memory : m_.colour_memory).data() + row * 160;
+          (m_.active_segment() == VIDEO_MONO ? m_.mono_memory : m_.colour_memory).data() +
+          row * 160;
       for (int column = 0; column < 80; ++column) {
         if (cells[2 * column] != static_cast<uint8_t>(expected[column])) {
           Row shown;
           for (int c = 0; c < 80; ++c) shown[c] = m_.cell(row, c);
-          throw Violation("row " + std::to_string(row) + " shows " + describe(shown) + " for line " +
-                          std::to_string(line) + " (page_top " + std::to_string(viewer.page_top) + ")");
+          throw Violation("row " + std::to_string(row) + " shows " + describe(shown) +
+                          " for line " + std::to_string(line) + " (page_top " +
+                          std::to_string(viewer.page_top) + ")");
         }
       }
     }
@@ -121,14 +123,16 @@ class Watch {
     static constexpr std::string_view QUESTION = "\r\nDrucker bereit? j/n : ";
     const std::vector<uint8_t>& out = m_.console_output;
     if (out.size() != 164 + QUESTION.size() ||
-        !std::equal(QUESTION.begin(), QUESTION.end(), out.end() - static_cast<std::ptrdiff_t>(QUESTION.size()))) {
+        !std::equal(QUESTION.begin(), QUESTION.end(),
+                    out.end() - static_cast<std::ptrdiff_t>(QUESTION.size()))) {
       throw Violation("listprint wrote " + std::to_string(out.size()) + " bytes to the console");
     }
   }
 
   void check_exit(const emu::ProgramExit& exit) const {
     if (exit.by_break) {
-      if (exit.code != EXIT_BY_BREAK) throw Violation("break ended with code " + std::to_string(exit.code));
+      if (exit.code != EXIT_BY_BREAK)
+        throw Violation("break ended with code " + std::to_string(exit.code));
       return;
     }
     // Only a failed device write ends a program with 1; listview writes nothing.
@@ -152,14 +156,16 @@ class Watch {
     }
     if (printer.size() % text.size() != 0) throw Violation("printed a part of the document");
     for (size_t at = 0; at < printer.size(); at += text.size()) {
-      if (!std::equal(text.begin(), text.end(), printer.begin() + static_cast<std::ptrdiff_t>(at))) {
+      if (!std::equal(text.begin(), text.end(),
+                      printer.begin() + static_cast<std::ptrdiff_t>(at))) {
         throw Violation("printed text is not the document");
       }
     }
     for (const auto& [name, bytes] : m_.memory.files) {
       if (setup_.program != Program::pageview) throw Violation("created file " + name);
       const char* export_name = reinterpret_cast<const char*>(setup_.image.data() + 31);
-      if (name != std::string(export_name, strnlen(export_name, 14))) throw Violation("created file " + name);
+      if (name != std::string(export_name, strnlen(export_name, 14)))
+        throw Violation("created file " + name);
       if (bytes != text) throw Violation("exported text is not the document");
     }
   }
@@ -193,8 +199,8 @@ std::string_view program_name(Program program) {
 
 void read_machine_setup(ByteReader& in, RunSetup& setup) {
   const uint8_t b = in.byte();
-  constexpr emu::Display DISPLAYS[] = {emu::Display::ega_colour, emu::Display::ega_mono, emu::Display::cga,
-                                       emu::Display::mda};
+  constexpr emu::Display DISPLAYS[] = {emu::Display::ega_colour, emu::Display::ega_mono,
+                                       emu::Display::cga, emu::Display::mda};
   setup.display = DISPLAYS[b & 3];
   setup.mouse = (b & 4) == 0;
   // Most runs have devices that work; the rest fail in one of four ways.

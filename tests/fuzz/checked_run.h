@@ -28,7 +28,9 @@ struct DeviceFaults {
   std::optional<uint16_t> printer_short_by;
   bool create_fails = false;
   std::optional<int> file_write_fail_at;
-  bool any() const { return printer_fail_at || printer_short_by || create_fails || file_write_fail_at; }
+  bool any() const {
+    return printer_fail_at || printer_short_by || create_fails || file_write_fail_at;
+  }
 };
 
 struct RunSetup {

@@ -24,7 +24,8 @@ fuzz::RunSetup setup_for(fuzz::Program program, int lines) {
 }
 
 // Gives the keys in order, with damage done to the machine before the last one.
-fuzz::NextInput keys_then(std::vector<uint8_t> scan_codes, std::function<void(emu::Machine&)> damage) {
+fuzz::NextInput keys_then(std::vector<uint8_t> scan_codes,
+                          std::function<void(emu::Machine&)> damage) {
   auto left = std::make_shared<std::vector<uint8_t>>(std::move(scan_codes));
   return [left, damage](emu::Machine& m) {
     if (left->empty()) return false;

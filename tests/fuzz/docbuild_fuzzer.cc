@@ -101,7 +101,8 @@ constexpr std::string_view TOKENS[] = {
 
 const std::filesystem::path& work_dir() {
   static const std::filesystem::path dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "docbuild-fuzz.XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "docbuild-fuzz.XXXXXX").string();
     if (!mkdtemp(pattern.data())) fail("no temporary directory");
     atexit([] {
       std::error_code ec;
@@ -162,8 +163,9 @@ bool acceptable(const std::vector<std::vector<uint8_t>>& lines, const BuildOptio
   for (const auto& line : lines) {
     unsigned cells = 0, plain = 0;
     for (uint8_t b : line) {
-      const bool markup = b != '\t' && (b == o.markup_pairs[0].character ||
-                                        b == o.markup_pairs[1].character || b == o.markup_pairs[2].character);
+      const bool markup =
+          b != '\t' && (b == o.markup_pairs[0].character || b == o.markup_pairs[1].character ||
+                        b == o.markup_pairs[2].character);
       if (markup && o.program == Program::listprint) return false;
       cells += b == '\t' ? 8 : (markup ? 0 : 1);
       plain += b == '\t' ? 8 : 1;
@@ -179,7 +181,8 @@ std::vector<uint8_t> read_file(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void check_image(const std::vector<uint8_t>& image, std::string_view content, const BuildOptions& o) {
+void check_image(const std::vector<uint8_t>& image, std::string_view content,
+                 const BuildOptions& o) {
   const bool pageview = o.program == Program::pageview;
   if (const auto broken = fuzz::image_rule_broken(image, 45, {pageview}))
     fail("image written that breaks a rule: " + *broken);
@@ -187,13 +190,15 @@ void check_image(const std::vector<uint8_t>& image, std::string_view content, co
     fail("image written that docbuild's check refuses: " + *fault);
   if (image[5] != o.text_attr || image[6] != o.status_attr) fail("attributes not as asked");
   for (int i = 0; i < 4; ++i) {
-    if (image[7 + 2 * i] != o.markup_pairs[i].attribute || image[8 + 2 * i] != o.markup_pairs[i].character) {
+    if (image[7 + 2 * i] != o.markup_pairs[i].attribute ||
+        image[8 + 2 * i] != o.markup_pairs[i].character) {
       fail("markup pair not as asked");
     }
   }
   const std::string name(reinterpret_cast<const char*>(image.data() + 31));
   if (name != o.export_name) fail("export name '" + name + "', asked for '" + o.export_name + "'");
-  if (o.expect_lines && fuzz::image_line_count(image) != *o.expect_lines) fail("line count not as expected");
+  if (o.expect_lines && fuzz::image_line_count(image) != *o.expect_lines)
+    fail("line count not as expected");
 
   // The lines stored are the lines read, and the library gives the same image without files.
   std::vector<docbuild::Diagnostic> problems;
@@ -226,7 +231,8 @@ void check_positions(const std::vector<docbuild::Diagnostic>& diagnostics, std::
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ByteReader in(data, size);
   std::vector<std::string> args = read_arguments(in);
-  const std::string_view content(reinterpret_cast<const char*>(data) + (size - in.left()), in.left());
+  const std::string_view content(reinterpret_cast<const char*>(data) + (size - in.left()),
+                                 in.left());
   const std::filesystem::path document = work_dir() / "document.txt";
   const std::filesystem::path output = work_dir() / "out.img";
   args.insert(args.end(), {"-o", output.string(), document.string()});
@@ -239,7 +245,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (command.action != docbuild::CommandLine::Action::build) {
-    if (docbuild::help_text().empty() || docbuild::version_text().empty()) fail("no help or version text");
+    if (docbuild::help_text().empty() || docbuild::version_text().empty())
+      fail("no help or version text");
     return 0;
   }
   // Only the bare image is written here: the other targets need runtimes from a full build.
@@ -266,12 +273,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::filesystem::exists(output)) fail("output left behind by a failed build");
   }
   for (const auto& entry : std::filesystem::directory_iterator(work_dir())) {
-    if (entry.path() != document && entry.path() != output) fail("stray file " + entry.path().string());
+    if (entry.path() != document && entry.path() != output)
+      fail("stray file " + entry.path().string());
   }
   if (built) check_image(read_file(output), content, options);
   if (const auto lines = predicted_lines(content, options)) {
     if (built != acceptable(*lines, options)) {
-      fail(built ? "built a document that breaks a rule" : "refused a document that keeps every rule");
+      fail(built ? "built a document that breaks a rule"
+                 : "refused a document that keeps every rule");
     }
   }
   return 0;

@@ -9,8 +9,8 @@ constexpr uint8_t TAB = 0x09;
 constexpr size_t RECORDS_START = 45;
 
 // Names a document may carry; the programs pass the name to DOS as it stands.
-constexpr std::string_view EXPORT_NAMES[] = {"INFOTXT.TXT", "SHARETXT.TXT", "PREISE.TXT", "PREISDR.TXT",
-                                             "A",           "ABCDEFGH.TXT", "X.Y",        "NAME"};
+constexpr std::string_view EXPORT_NAMES[] = {
+    "INFOTXT.TXT", "SHARETXT.TXT", "PREISE.TXT", "PREISDR.TXT", "A", "ABCDEFGH.TXT", "X.Y", "NAME"};
 
 // One template line: bytes up to the first that would take it past 80 cells or 128 bytes of
 // plain text. A TAB is never markup, whatever the pairs say.

@@ -23,18 +23,22 @@ std::optional<std::string> image_rule_broken(std::span<const uint8_t> image, uin
                                              ImageRules rules) {
   if (image.size() < HEADER_END) return "shorter than its header";
   if (PSP_BYTES + image.size() >= SEGMENT_BYTES) return "image and PSP do not fit one segment";
-  if (records_start < HEADER_END || records_start > image.size()) return "records_start outside the image";
+  if (records_start < HEADER_END || records_start > image.size())
+    return "records_start outside the image";
   const unsigned count = image_line_count(image);
   if (count == 0) return "no line";
-  if (rules.pageview_line_limit && count > PAGEVIEW_MAX_LINES) return "more lines than 256 pages hold";
+  if (rules.pageview_line_limit && count > PAGEVIEW_MAX_LINES)
+    return "more lines than 256 pages hold";
 
   // Pairs 1 to 3 are markup; when two share a character it is still markup either way.
   const uint8_t markup[3] = {image[8], image[10], image[12]};
   size_t pos = records_start;
   for (size_t line = 0; line < count; ++line) {
-    if (pos >= image.size()) return line_prefix(line) + "missing: the image ends before line_count records";
+    if (pos >= image.size())
+      return line_prefix(line) + "missing: the image ends before line_count records";
     const size_t length = image[pos];
-    if (pos + 1 + length > image.size()) return line_prefix(line) + "runs past the end of the image";
+    if (pos + 1 + length > image.size())
+      return line_prefix(line) + "runs past the end of the image";
     unsigned cells = 0, plain = 0;
     for (size_t i = 0; i < length; ++i) {
       const uint8_t b = image[pos + 1 + i];
@@ -47,7 +51,8 @@ std::optional<std::string> image_rule_broken(std::span<const uint8_t> image, uin
       if (b != markup[0] && b != markup[1] && b != markup[2]) cells += 1;
     }
     if (cells > MAX_CELLS) return line_prefix(line) + std::to_string(cells) + " cells";
-    if (plain > MAX_PLAIN) return line_prefix(line) + std::to_string(plain) + " bytes of plain text";
+    if (plain > MAX_PLAIN)
+      return line_prefix(line) + std::to_string(plain) + " bytes of plain text";
     pos += 1 + length;
   }
   if (pos != image.size()) return "bytes after the last record";
@@ -75,7 +80,8 @@ std::vector<uint8_t> plain_text(std::span<const uint8_t> image, uint16_t records
   return out;
 }
 
-std::vector<std::vector<uint8_t>> stored_lines(std::span<const uint8_t> image, uint16_t records_start) {
+std::vector<std::vector<uint8_t>> stored_lines(std::span<const uint8_t> image,
+                                               uint16_t records_start) {
   std::vector<std::vector<uint8_t>> lines;
   size_t pos = records_start;
   for (unsigned i = 0, n = image_line_count(image); i < n; ++i) {

@@ -25,7 +25,8 @@ std::optional<std::string> image_rule_broken(std::span<const uint8_t> image, uin
 std::vector<uint8_t> plain_text(std::span<const uint8_t> image, uint16_t records_start);
 
 // The stored bytes of each line. REQUIRES: image keeps the rules.
-std::vector<std::vector<uint8_t>> stored_lines(std::span<const uint8_t> image, uint16_t records_start);
+std::vector<std::vector<uint8_t>> stored_lines(std::span<const uint8_t> image,
+                                               uint16_t records_start);
 
 uint16_t image_line_count(std::span<const uint8_t> image);
 

@@ -39,7 +39,8 @@ const std::set<uint8_t>& pc_scan_codes() {
     for (unsigned c = 0x54; c <= 0x71; ++c) s.insert(static_cast<uint8_t>(c));  // F1-F10 shifted
     for (unsigned c = 0x73; c <= 0x77; ++c) s.insert(static_cast<uint8_t>(c));  // Ctrl cursor keys
     for (unsigned c = 0x78; c <= 0x83; ++c) s.insert(static_cast<uint8_t>(c));  // Alt 1-0 - =
-    for (unsigned c = 0x84; c <= 0xA3; ++c) s.insert(static_cast<uint8_t>(c));  // F11, F12, Ctrl/Alt keys
+    for (unsigned c = 0x84; c <= 0xA3; ++c)
+      s.insert(static_cast<uint8_t>(c));  // F11, F12, Ctrl/Alt keys
     return s;
   }();
   return codes;
@@ -49,7 +50,8 @@ void check_dos_bytes(const std::vector<uint8_t>& dos) {
   for (size_t i = 0; i < dos.size(); ++i) {
     if (dos[i] != 0x00) continue;
     if (i + 1 == dos.size()) fail("00h without its scan code");
-    if (!pc_scan_codes().count(dos[i + 1])) fail("scan code " + std::to_string(dos[i + 1]) + " of no PC key");
+    if (!pc_scan_codes().count(dos[i + 1]))
+      fail("scan code " + std::to_string(dos[i + 1]) + " of no PC key");
     ++i;
   }
 }
@@ -64,7 +66,8 @@ void check_mouse(const std::vector<terminal::MouseReport>& reports) {
     const auto before = m.buttons;
     tracker.apply(report, m);
     for (int b = 0; b < 2; ++b) {
-      if (m.buttons[b].presses != before[b].presses && m.buttons[b].presses != before[b].presses + 1) {
+      if (m.buttons[b].presses != before[b].presses &&
+          m.buttons[b].presses != before[b].presses + 1) {
         fail("one report gave more than one press");
       }
     }
@@ -111,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   append(in_pieces, cut.take(/*flush=*/true));
   check_mouse(in_pieces.mouse);
   if (in_pieces.dos != at_once.dos) fail("keys differ when the bytes arrive in pieces");
-  if (in_pieces.mouse != at_once.mouse) fail("mouse reports differ when the bytes arrive in pieces");
+  if (in_pieces.mouse != at_once.mouse)
+    fail("mouse reports differ when the bytes arrive in pieces");
   return 0;
 }

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setup.program = program;
   fuzz::read_machine_setup(in, setup);
   setup.image = fuzz::make_document(in, {program == fuzz::Program::pageview ? 6144u : 65535u});
-  if (const auto broken = fuzz::image_rule_broken(setup.image, 45, {program == fuzz::Program::pageview})) {
+  if (const auto broken =
+          fuzz::image_rule_broken(setup.image, 45, {program == fuzz::Program::pageview})) {
     fail(("the document maker broke a rule: " + *broken).c_str());
   }
   try {

@@ -64,7 +64,8 @@ bool give_next_input(ByteReader& in, emu::Machine& m) {
   for (unsigned i = 0; i < count && !(type_ahead && in.empty()); ++i) {
     uint8_t selector = type_ahead ? in.byte() : first;
     // A run of type-ahead holds single inputs only.
-    if (selector >= TYPE_AHEAD && selector < RAW_EXTENDED) selector = static_cast<uint8_t>(selector % NAMED_INPUTS);
+    if (selector >= TYPE_AHEAD && selector < RAW_EXTENDED)
+      selector = static_cast<uint8_t>(selector % NAMED_INPUTS);
     apply_input(selector, takes_operand(selector) ? in.byte() : 0, m);
   }
   return true;

@@ -23,16 +23,16 @@ DosResult print(emu::Devices& devices, const std::string& bytes) {
 
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_path_ = getenv("PATH") ? getenv("PATH") : "";
-  }
+  void SetUp() override { saved_path_ = getenv("PATH") ? getenv("PATH") : ""; }
   void TearDown() override {
     unsetenv("LESOMATIK_PRINTER");
     setenv("PATH", saved_path_.c_str(), 1);
   }
   std::unique_ptr<emu::Devices> devices_for(const char* printer) {
-    if (printer) setenv("LESOMATIK_PRINTER", printer, 1);
-    else unsetenv("LESOMATIK_PRINTER");
+    if (printer)
+      setenv("LESOMATIK_PRINTER", printer, 1);
+    else
+      unsetenv("LESOMATIK_PRINTER");
     return host::make_host_devices();
   }
   // A stand-in for lp that keeps its arguments and its input, one numbered pair per job.
@@ -41,10 +41,17 @@ class PrinterTest : public ::testing::Test {
     std::filesystem::create_directory(bin);
     write_file(bin / "lp",
                "#!/bin/sh\n"
-               "n=$(ls " + dir_.path().string() + " | grep -c '^job')\n"
-               "echo \"$@\" > " + dir_.path().string() + "/args$n\n"
-               "cat > " + dir_.path().string() + "/job$n\n"
-               "exit " + exit_code + "\n");
+               "n=$(ls " +
+                   dir_.path().string() +
+                   " | grep -c '^job')\n"
+                   "echo \"$@\" > " +
+                   dir_.path().string() +
+                   "/args$n\n"
+                   "cat > " +
+                   dir_.path().string() +
+                   "/job$n\n"
+                   "exit " +
+                   exit_code + "\n");
     chmod((bin / "lp").c_str(), 0755);
     setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
   }

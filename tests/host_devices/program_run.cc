@@ -24,7 +24,8 @@ std::optional<fs::path> built_program(const std::string& name) {
 
 namespace {
 
-std::vector<std::string> environment_with(const std::map<std::string, std::optional<std::string>>& env) {
+std::vector<std::string> environment_with(
+    const std::map<std::string, std::optional<std::string>>& env) {
   std::vector<std::string> out;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
@@ -58,8 +59,8 @@ struct TempFile {
 }  // namespace
 
 Finished run(const std::vector<std::string>& argv,
-             const std::map<std::string, std::optional<std::string>>& env,
-             const std::string& input, const std::string& stdout_path) {
+             const std::map<std::string, std::optional<std::string>>& env, const std::string& input,
+             const std::string& stdout_path) {
   TempFile in, out, err;
   write_file(in.path, input);
   const std::string& out_path = stdout_path.empty() ? out.path : stdout_path;

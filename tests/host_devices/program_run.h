@@ -24,8 +24,8 @@ struct Finished {
 // Runs argv with the current environment changed by env (a value of nullopt removes the
 // variable), input as its standard input, standard output and error collected.
 Finished run(const std::vector<std::string>& argv,
-             const std::map<std::string, std::optional<std::string>>& env,
-             const std::string& input, const std::string& stdout_path = {});
+             const std::map<std::string, std::optional<std::string>>& env, const std::string& input,
+             const std::string& stdout_path = {});
 
 // Waits up to timeout for ready(); true when it came.
 bool wait_for(const std::function<bool()>& ready,

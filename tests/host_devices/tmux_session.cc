@@ -66,12 +66,18 @@ namespace {
 std::string pane_script(const fs::path& dir, const std::string& command, const std::string& setup,
                         const std::string& after) {
   const auto in_dir = [&](const char* name) { return shell_quoted((dir / name).string()); };
-  write_file(dir / "pane.sh", "cd " + shell_quoted(dir.string()) + "\n" + setup + "\n" +
-                                  command + " 2> " + in_dir("err.txt") + "\n"
-                                  "echo $? > " + in_dir("rc.tmp") + "\n"
-                                  "stty -a > " + in_dir("stty.txt") + "\n" +
-                                  after + "\n"
-                                  "mv " + in_dir("rc.tmp") + " " + in_dir("rc.txt") + "\n"
+  write_file(dir / "pane.sh", "cd " + shell_quoted(dir.string()) + "\n" + setup + "\n" + command +
+                                  " 2> " + in_dir("err.txt") +
+                                  "\n"
+                                  "echo $? > " +
+                                  in_dir("rc.tmp") +
+                                  "\n"
+                                  "stty -a > " +
+                                  in_dir("stty.txt") + "\n" + after +
+                                  "\n"
+                                  "mv " +
+                                  in_dir("rc.tmp") + " " + in_dir("rc.txt") +
+                                  "\n"
                                   "sleep 60\n");
   return "sh " + in_dir("pane.sh");
 }
@@ -84,7 +90,9 @@ ProgramPane::ProgramPane(const fs::path& dir, const std::string& command, const 
 
 bool ProgramPane::ended() const { return fs::exists(dir_ / "rc.txt"); }
 
-bool ProgramPane::wait_for_end() const { return wait_for([&] { return ended(); }); }
+bool ProgramPane::wait_for_end() const {
+  return wait_for([&] { return ended(); });
+}
 
 std::string ProgramPane::exit_status() const { return read_file(dir_ / "rc.txt"); }
 

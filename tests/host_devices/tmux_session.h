@@ -21,8 +21,8 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
   bool available() const { return available_; }
-  std::string screen() const;              // the pane's text, UTF-8
-  std::string screen_with_styles() const;  // the same with the SGR sequences of its colours
+  std::string screen() const;                     // the pane's text, UTF-8
+  std::string screen_with_styles() const;         // the same with the SGR sequences of its colours
   void send_keys(const std::string& keys) const;  // tmux key names: "j", "Escape", "M-d", "Up"
   void send_text(const std::string& text) const;  // the characters as typed
   bool wait_for_text(const std::string& text) const;
@@ -45,7 +45,7 @@ class ProgramPane : public TmuxSession {
   // lines run once the command ended, before rc.txt is written.
   ProgramPane(const std::filesystem::path& dir, const std::string& command,
               const std::string& setup = "", const std::string& after = "");
-  bool ended() const;           // rc.txt is there
+  bool ended() const;  // rc.txt is there
   bool wait_for_end() const;
   std::string exit_status() const;  // as the shell printed it: "0\n"
   std::string err() const;

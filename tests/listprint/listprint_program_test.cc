@@ -17,16 +17,16 @@ namespace {
 namespace fs = std::filesystem;
 using scratch::read_file;
 
-const std::string CONSOLE =
-    "\r\nPreisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)" + std::string(102, ' ') +
-    "\r\n\r\nDrucker bereit? j/n : ";
+const std::string CONSOLE = "\r\nPreisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)" +
+                            std::string(102, ' ') + "\r\n\r\nDrucker bereit? j/n : ";
 
 // What the printer must get: the delivered document's lines expanded, CR LF, two form feeds.
 std::string expected_printout() { return fixture::printed_document("preisdr", true); }
 
 int count_of(const std::string& haystack, const std::string& needle) {
   int count = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
+  for (size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1))
     ++count;
   return count;
 }
@@ -54,7 +54,8 @@ TEST_F(ListprintProgram, PipedYesWritesExactlyTheExpectedBytes) {
 }
 
 TEST_F(ListprintProgram, OtherAnswersAndNoInputPrintNothing) {
-  for (const std::string& input : std::vector<std::string>{"n\n", "", "\r", "x", std::string("\0\x3b", 2)}) {
+  for (const std::string& input :
+       std::vector<std::string>{"n\n", "", "\r", "x", std::string("\0\x3b", 2)}) {
     const scratch::Finished done = run(input);
     EXPECT_EQ(done.exit_code, 0);
     EXPECT_EQ(done.out, CONSOLE);
@@ -133,8 +134,9 @@ TEST_F(ListprintInTmux, KeyJPrintsAndTheTerminalIsRestored) {
   auto session = start();
   if (!session->available()) GTEST_SKIP() << "tmux cannot start here";
   ASSERT_TRUE(session->wait_for_text("Drucker bereit? j/n :")) << session->screen();
-  EXPECT_NE(session->screen().find("Preisliste f\xc3\xbcr WUPPO Programme drucken (eine DIN-A4-Seite)"),
-            std::string::npos)
+  EXPECT_NE(
+      session->screen().find("Preisliste f\xc3\xbcr WUPPO Programme drucken (eine DIN-A4-Seite)"),
+      std::string::npos)
       << session->screen();
   session->send_keys("j");
   ASSERT_TRUE(session->wait_for_end()) << session->screen();
@@ -143,7 +145,8 @@ TEST_F(ListprintInTmux, KeyJPrintsAndTheTerminalIsRestored) {
   const std::string stty = session->terminal_settings_left();
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
-  EXPECT_EQ(session->screen().find('j'), session->screen().find("j/n")) << "the answer is not echoed";
+  EXPECT_EQ(session->screen().find('j'), session->screen().find("j/n"))
+      << "the answer is not echoed";
 }
 
 TEST_F(ListprintInTmux, ArrowKeyIsANoAndLeavesNoBytesBehind) {

@@ -1,4 +1,5 @@
-// listprint on the emulated PC: the console texts, the answer, the printer's bytes and the exit code.
+// listprint on the emulated PC: the console texts, the answer, the printer's bytes and the exit
+// code.
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,14 +12,19 @@
 
 namespace {
 
-const std::string CONSOLE =
-    "\r\nPreisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)" + std::string(102, ' ') +
-    "\r\n\r\nDrucker bereit? j/n : ";
+const std::string CONSOLE = "\r\nPreisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)" +
+                            std::string(102, ' ') + "\r\n\r\nDrucker bereit? j/n : ";
 
 // TAB only, empty, line drawing, markup, a TAB inside, a full 80-byte line.
-const std::vector<std::string> LINES = {
-    "Preise 2024", "\t", "", "\xC9\xCD\xCD\xBB \xB3\xDB\xB3", "\xE0" "Fett\xE0 und \xE2" "anders\xE2",
-    "Name\tDM 49,-", std::string(80, '-')};
+const std::vector<std::string> LINES = {"Preise 2024",
+                                        "\t",
+                                        "",
+                                        "\xC9\xCD\xCD\xBB \xB3\xDB\xB3",
+                                        "\xE0"
+                                        "Fett\xE0 und \xE2"
+                                        "anders\xE2",
+                                        "Name\tDM 49,-",
+                                        std::string(80, '-')};
 
 std::string expanded(const std::string& line) {
   std::string out;
@@ -55,9 +61,9 @@ struct Answer {
 };
 void PrintTo(const Answer& answer, std::ostream* out) { *out << answer.what; }
 
-std::optional<emu::ProgramExit> run_listprint(const std::vector<uint8_t>& image,
-                                              const std::function<void(emu::Machine&)>& answer,
-                                              const std::function<void(emu::Machine&)>& prepare = {}) {
+std::optional<emu::ProgramExit> run_listprint(
+    const std::vector<uint8_t>& image, const std::function<void(emu::Machine&)>& answer,
+    const std::function<void(emu::Machine&)>& prepare = {}) {
   emu::Machine& m = emu::machine();
   m.reset();
   m.load_image(image);
@@ -102,23 +108,23 @@ TEST_P(ListprintNo, PrintsNothingAndShowsOnlyTitleAndPrompt) {
   EXPECT_TRUE(emu::machine().keyboard.empty());  // one key read, no more
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ListprintNo,
-    ::testing::Values(Answer{"n", [](emu::Machine& m) { m.type("n"); }},
-                      Answer{"Enter", [](emu::Machine& m) { m.type("\r"); }},
-                      Answer{"Esc", [](emu::Machine& m) { m.type("\x1b"); }},
-                      Answer{"Space", [](emu::Machine& m) { m.type(" "); }},
-                      Answer{"k", [](emu::Machine& m) { m.type("k"); }},
-                      Answer{"F1", [](emu::Machine& m) { m.press(0x3B); }},
-                      Answer{"AltJ", [](emu::Machine& m) { m.press(0x24); }}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Answers, ListprintNo,
+                         ::testing::Values(Answer{"n", [](emu::Machine& m) { m.type("n"); }},
+                                           Answer{"Enter", [](emu::Machine& m) { m.type("\r"); }},
+                                           Answer{"Esc", [](emu::Machine& m) { m.type("\x1b"); }},
+                                           Answer{"Space", [](emu::Machine& m) { m.type(" "); }},
+                                           Answer{"k", [](emu::Machine& m) { m.type("k"); }},
+                                           Answer{"F1", [](emu::Machine& m) { m.press(0x3B); }},
+                                           Answer{"AltJ", [](emu::Machine& m) { m.press(0x24); }}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ListprintFailure, FailedWriteDoesNotStopTheRestAndGivesExitCode1) {
-  const auto exit = run_listprint(fixture::image(LINES), [](emu::Machine& m) { m.type("j"); },
-                                  [](emu::Machine& m) {
-                                    m.memory.printer_fail_at = 1;  // the first line's CR LF
-                                    m.memory.printer_fail_sticky = false;
-                                  });
+  const auto exit = run_listprint(
+      fixture::image(LINES), [](emu::Machine& m) { m.type("j"); },
+      [](emu::Machine& m) {
+        m.memory.printer_fail_at = 1;  // the first line's CR LF
+        m.memory.printer_fail_sticky = false;
+      });
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 1);
   EXPECT_EQ(emu::machine().memory.printer_writes, write_count(LINES));
@@ -129,8 +135,9 @@ TEST(ListprintFailure, FailedWriteDoesNotStopTheRestAndGivesExitCode1) {
 }
 
 TEST(ListprintFailure, PrinterFailingThroughoutStillGetsEveryWrite) {
-  const auto exit = run_listprint(fixture::image(LINES), [](emu::Machine& m) { m.type("j"); },
-                                  [](emu::Machine& m) { m.memory.printer_fail_at = 0; });
+  const auto exit = run_listprint(
+      fixture::image(LINES), [](emu::Machine& m) { m.type("j"); },
+      [](emu::Machine& m) { m.memory.printer_fail_at = 0; });
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 1);
   EXPECT_EQ(emu::machine().memory.printer_writes, write_count(LINES));
@@ -138,8 +145,9 @@ TEST(ListprintFailure, PrinterFailingThroughoutStillGetsEveryWrite) {
 }
 
 TEST(ListprintFailure, ShortWriteGivesExitCode1) {
-  const auto exit = run_listprint(fixture::image(LINES), [](emu::Machine& m) { m.type("j"); },
-                                  [](emu::Machine& m) { m.memory.printer_short_by = 1; });
+  const auto exit = run_listprint(
+      fixture::image(LINES), [](emu::Machine& m) { m.type("j"); },
+      [](emu::Machine& m) { m.memory.printer_short_by = 1; });
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 1);
   EXPECT_EQ(emu::machine().memory.printer_writes, write_count(LINES));

@@ -4,9 +4,8 @@
 
 namespace listview_test {
 
-std::optional<emu::ProgramExit> run_listview(const std::vector<uint8_t>& image,
-                                             emu::Script& script, emu::Display display,
-                                             bool mouse,
+std::optional<emu::ProgramExit> run_listview(const std::vector<uint8_t>& image, emu::Script& script,
+                                             emu::Display display, bool mouse,
                                              const std::function<void(emu::Machine&)>& prepare) {
   emu::Machine& m = emu::machine();
   m.reset(display, mouse);
@@ -34,15 +33,17 @@ std::string page_mismatch(int first, int count, uint8_t cleared_attr) {
   for (int row = count; row < 24; ++row) {
     for (int column = 0; column < 80; ++column) {
       if (m.cell(row, column) != emu::Cell{0x00, cleared_attr})
-        return "row " + std::to_string(row) + " is not cleared: \"" + emu::screen_row(m, row) + "\"";
+        return "row " + std::to_string(row) + " is not cleared: \"" + emu::screen_row(m, row) +
+               "\"";
     }
   }
   return {};
 }
 
 std::string status_text() {
-  return std::string(" Aktive Tasten :      \x18\x19      Pos1      End      Bild\x18/Bild\x19"
-                     "      ESC= Abbruch ");
+  return std::string(
+      " Aktive Tasten :      \x18\x19      Pos1      End      Bild\x18/Bild\x19"
+      "      ESC= Abbruch ");
 }
 
 }  // namespace listview_test

@@ -29,7 +29,8 @@ std::vector<std::string> shown_lines() {
     std::string cells;
     for (size_t i = 0; i < image[at]; ++i) {
       const uint8_t b = image[at + 1 + i];
-      if (b == TAB) cells += std::string(TAB_WIDTH, ' ');
+      if (b == TAB)
+        cells += std::string(TAB_WIDTH, ' ');
       else if (b != h->markup_pairs[0].character && b != h->markup_pairs[1].character &&
                b != h->markup_pairs[2].character)
         cells += static_cast<char>(b);

@@ -18,10 +18,10 @@ using listview_test::run_listview;
 struct Step {
   std::string what;
   std::function<void(emu::Script&)> input;  // nothing for the start
-  int first;      // the page the screen shows afterwards
-  int count;      // its lines
-  int next_line;  // viewer.next_line when the next key is read
-  bool drawn;     // the page was drawn (again) for this step
+  int first;                                // the page the screen shows afterwards
+  int count;                                // its lines
+  int next_line;                            // viewer.next_line when the next key is read
+  bool drawn;                               // the page was drawn (again) for this step
 };
 
 Step key(const std::string& what, uint8_t scan, int first, int count, int next, bool drawn = true) {
@@ -54,45 +54,45 @@ void run_steps(int lines, const std::vector<Step>& steps) {
 
 TEST(ListviewPaging, PagesLinesAndJumpsThroughFiftyFiveLines) {
   run_steps(55, {
-      {"start", nullptr, 0, 24, 24, true},
-      key("PgDn", SCAN_PGDN, 24, 24, 48),
-      key("PgDn to the short page", SCAN_PGDN, 48, 7, 55),
-      key("PgDn on the short page", SCAN_PGDN, 48, 7, 55),
-      key("PgUp from the short page", SCAN_PGUP, 7, 24, 31),
-      key("Home", SCAN_HOME, 0, 24, 24),
-      key("PgUp on the first page", SCAN_PGUP, 0, 24, 24),
-      key("PgDn", SCAN_PGDN, 24, 24, 48),
-      key("PgUp from 24", SCAN_PGUP, 0, 24, 24),
-      key("End", SCAN_END, 31, 24, 55),
-      key("cursor down after End", SCAN_DOWN, 32, 23, 55),
-      key("cursor down again", SCAN_DOWN, 32, 23, 55),
-      key("Home", SCAN_HOME, 0, 24, 24),
-      key("PgDn", SCAN_PGDN, 24, 24, 48),
-      key("PgDn", SCAN_PGDN, 48, 7, 55),
-      key("cursor down on the short page", SCAN_DOWN, 32, 23, 55),
-      key("Home", SCAN_HOME, 0, 24, 24),
-      key("cursor up on the first page", SCAN_UP, 0, 24, 24),
-      key("cursor down", SCAN_DOWN, 1, 24, 25),
-      key("PgDn", SCAN_PGDN, 25, 24, 49),
-      key("cursor up", SCAN_UP, 24, 24, 48),
-  });
+                    {"start", nullptr, 0, 24, 24, true},
+                    key("PgDn", SCAN_PGDN, 24, 24, 48),
+                    key("PgDn to the short page", SCAN_PGDN, 48, 7, 55),
+                    key("PgDn on the short page", SCAN_PGDN, 48, 7, 55),
+                    key("PgUp from the short page", SCAN_PGUP, 7, 24, 31),
+                    key("Home", SCAN_HOME, 0, 24, 24),
+                    key("PgUp on the first page", SCAN_PGUP, 0, 24, 24),
+                    key("PgDn", SCAN_PGDN, 24, 24, 48),
+                    key("PgUp from 24", SCAN_PGUP, 0, 24, 24),
+                    key("End", SCAN_END, 31, 24, 55),
+                    key("cursor down after End", SCAN_DOWN, 32, 23, 55),
+                    key("cursor down again", SCAN_DOWN, 32, 23, 55),
+                    key("Home", SCAN_HOME, 0, 24, 24),
+                    key("PgDn", SCAN_PGDN, 24, 24, 48),
+                    key("PgDn", SCAN_PGDN, 48, 7, 55),
+                    key("cursor down on the short page", SCAN_DOWN, 32, 23, 55),
+                    key("Home", SCAN_HOME, 0, 24, 24),
+                    key("cursor up on the first page", SCAN_UP, 0, 24, 24),
+                    key("cursor down", SCAN_DOWN, 1, 24, 25),
+                    key("PgDn", SCAN_PGDN, 25, 24, 49),
+                    key("cursor up", SCAN_UP, 24, 24, 48),
+                });
 }
 
 TEST(ListviewPaging, CharacterKeyLowersNextLineAndRedrawsOnlyTheStatusRow) {
   run_steps(55, {
-      {"start", nullptr, 0, 24, 24, true},
-      type("letter on the first page", "a", 0, 24, 0),
-      key("PgDn", SCAN_PGDN, 0, 24, 24),
-      key("PgDn", SCAN_PGDN, 24, 24, 48),
-      type("letter", "x", 24, 24, 24),
-      key("PgDn after the letter", SCAN_PGDN, 24, 24, 48),
-      type("digit", "5", 24, 24, 24),
-      type("another digit", "7", 24, 24, 0),
-      key("PgDn after two digits", SCAN_PGDN, 0, 24, 24),
-      key("End", SCAN_END, 31, 24, 55),
-      type("letter on the last page", "q", 31, 24, 31),
-      key("cursor down after the letter", SCAN_DOWN, 8, 24, 32),
-  });
+                    {"start", nullptr, 0, 24, 24, true},
+                    type("letter on the first page", "a", 0, 24, 0),
+                    key("PgDn", SCAN_PGDN, 0, 24, 24),
+                    key("PgDn", SCAN_PGDN, 24, 24, 48),
+                    type("letter", "x", 24, 24, 24),
+                    key("PgDn after the letter", SCAN_PGDN, 24, 24, 48),
+                    type("digit", "5", 24, 24, 24),
+                    type("another digit", "7", 24, 24, 0),
+                    key("PgDn after two digits", SCAN_PGDN, 0, 24, 24),
+                    key("End", SCAN_END, 31, 24, 55),
+                    type("letter on the last page", "q", 31, 24, 31),
+                    key("cursor down after the letter", SCAN_DOWN, 8, 24, 32),
+                });
 }
 
 TEST(ListviewPaging, CharacterKeyDrawsTheStatusRowAgainAndKeepsTheCursorHidden) {
@@ -114,29 +114,29 @@ TEST(ListviewPaging, CharacterKeyDrawsTheStatusRowAgainAndKeepsTheCursorHidden) 
 
 TEST(ListviewPaging, UnnamedExtendedKeyChangesNothingAndKeepsThePage) {
   run_steps(55, {
-      {"start", nullptr, 0, 24, 24, true},
-      key("PgDn", SCAN_PGDN, 24, 24, 48),
-      key("F1", SCAN_F1, 24, 24, 24, false),
-      key("PgDn after F1", SCAN_PGDN, 24, 24, 48),
-      key("F7", SCAN_F7, 24, 24, 24, false),
-      key("Alt-P", SCAN_ALT_P, 24, 24, 24, false),
-      key("PgDn", SCAN_PGDN, 24, 24, 48),
-      key("PgDn", SCAN_PGDN, 48, 7, 55),
-  });
+                    {"start", nullptr, 0, 24, 24, true},
+                    key("PgDn", SCAN_PGDN, 24, 24, 48),
+                    key("F1", SCAN_F1, 24, 24, 24, false),
+                    key("PgDn after F1", SCAN_PGDN, 24, 24, 48),
+                    key("F7", SCAN_F7, 24, 24, 24, false),
+                    key("Alt-P", SCAN_ALT_P, 24, 24, 24, false),
+                    key("PgDn", SCAN_PGDN, 24, 24, 48),
+                    key("PgDn", SCAN_PGDN, 48, 7, 55),
+                });
 }
 
 TEST(ListviewPaging, DocumentShorterThanAPageStandsWholeOnTheFirstPage) {
   run_steps(10, {
-      {"start", nullptr, 0, 10, 10, true},
-      key("End", SCAN_END, 0, 10, 10),
-      key("PgUp", SCAN_PGUP, 0, 10, 10),
-      key("Home", SCAN_HOME, 0, 10, 10),
-      key("cursor up", SCAN_UP, 0, 10, 10),
-      key("PgDn", SCAN_PGDN, 0, 10, 10),
-      key("cursor down", SCAN_DOWN, 0, 10, 10),
-      type("letter", "x", 0, 10, 0),
-      key("PgDn after the letter", SCAN_PGDN, 0, 10, 10),
-  });
+                    {"start", nullptr, 0, 10, 10, true},
+                    key("End", SCAN_END, 0, 10, 10),
+                    key("PgUp", SCAN_PGUP, 0, 10, 10),
+                    key("Home", SCAN_HOME, 0, 10, 10),
+                    key("cursor up", SCAN_UP, 0, 10, 10),
+                    key("PgDn", SCAN_PGDN, 0, 10, 10),
+                    key("cursor down", SCAN_DOWN, 0, 10, 10),
+                    type("letter", "x", 0, 10, 0),
+                    key("PgDn after the letter", SCAN_PGDN, 0, 10, 10),
+                });
 }
 
 TEST(ListviewPaging, EmptyLineKeepsItsRowCleared) {
@@ -159,17 +159,27 @@ Step mouse(const std::string& what, std::function<void(emu::Script&)> input, int
 }
 
 TEST(ListviewPaging, MouseScrollsLineByLineAndClicksPage) {
-  run_steps(55, {
-      {"start", nullptr, 0, 24, 24, true},
-      mouse("left click released", [](emu::Script& s) { s.click(0); }, 24, 24, 48),
-      mouse("left press held", [](emu::Script& s) { s.mouse_press(0); }, 23, 24, 47),
-      mouse("left release", [](emu::Script& s) { s.mouse_release(0); }, 23, 24, 47, false),
-      mouse("11 mickeys towards the user", [](emu::Script& s) { s.mouse_move(0, 11); }, 24, 24, 48),
-      mouse("10 mickeys", [](emu::Script& s) { s.mouse_move(0, 10); }, 24, 24, 48, false),
-      mouse("11 mickeys away", [](emu::Script& s) { s.mouse_move(0, -11); }, 23, 24, 47),
-      mouse("sideways only", [](emu::Script& s) { s.mouse_move(50, 0); }, 23, 24, 47, false),
-      mouse("down past the end", [](emu::Script& s) { s.mouse_move(0, 40); }, 24, 24, 48),
-  });
+  run_steps(
+      55, {
+              {"start", nullptr, 0, 24, 24, true},
+              mouse(
+                  "left click released", [](emu::Script& s) { s.click(0); }, 24, 24, 48),
+              mouse(
+                  "left press held", [](emu::Script& s) { s.mouse_press(0); }, 23, 24, 47),
+              mouse(
+                  "left release", [](emu::Script& s) { s.mouse_release(0); }, 23, 24, 47, false),
+              mouse(
+                  "11 mickeys towards the user", [](emu::Script& s) { s.mouse_move(0, 11); }, 24,
+                  24, 48),
+              mouse(
+                  "10 mickeys", [](emu::Script& s) { s.mouse_move(0, 10); }, 24, 24, 48, false),
+              mouse(
+                  "11 mickeys away", [](emu::Script& s) { s.mouse_move(0, -11); }, 23, 24, 47),
+              mouse(
+                  "sideways only", [](emu::Script& s) { s.mouse_move(50, 0); }, 23, 24, 47, false),
+              mouse(
+                  "down past the end", [](emu::Script& s) { s.mouse_move(0, 40); }, 24, 24, 48),
+          });
 }
 
 }  // namespace

@@ -62,9 +62,7 @@ TEST_P(ListviewMono, StartUpKeepsBaseAttr07AndColumn79OfTheStatusRow) {
     EXPECT_EQ(page_mismatch(0, 10, 0x07), "");
     EXPECT_EQ(m.cell(0, 0).attr, 0x07);  // every page starts in 07h
   });
-  script.key(SCAN_PGDN)
-      .expect([] { EXPECT_EQ(page_mismatch(0, 10, 0x07), ""); })
-      .type("\x1b");
+  script.key(SCAN_PGDN).expect([] { EXPECT_EQ(page_mismatch(0, 10, 0x07), ""); }).type("\x1b");
   ASSERT_TRUE(run_listview(fixture::numbered_image(10), script, GetParam(), true, corner_mark));
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(emu::machine().counters.retrace_polls, 0);
@@ -76,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Adapters, ListviewMono,
 TEST(ListviewScreen, MarkupColoursAPageAndEndsWithIt) {
   // Pair 1 is (20h, E0h): an open toggle carries into the next line, not into the next page.
   std::vector<std::string> lines = fixture::numbered_lines(30);
-  lines[0] = "ab\xE0" "cd\xE0" "ef";
+  lines[0] =
+      "ab\xE0"
+      "cd\xE0"
+      "ef";
   lines[23] = "Zeile 23 \xE0offen";
   emu::Script script;
   script.expect([] {
@@ -111,14 +112,14 @@ TEST_P(ListviewExit, LeavesABlankScreenTheCursorShapeAndExitCode0) {
   emu::Script script;
   script.key(SCAN_PGDN);
   GetParam().input(script);
-  const auto exit = run_listview(fixture::numbered_image(55), script, GetParam().display, true,
-                                 corner_mark);
+  const auto exit =
+      run_listview(fixture::numbered_image(55), script, GetParam().display, true, corner_mark);
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 0);
   EXPECT_FALSE(exit->by_break);
   const emu::Machine& m = emu::machine();
-  const uint8_t* memory = m.display == emu::Display::ega_colour ? m.colour_memory.data()
-                                                                 : m.mono_memory.data();
+  const uint8_t* memory =
+      m.display == emu::Display::ega_colour ? m.colour_memory.data() : m.mono_memory.data();
   for (int i = 0; i < emu::Machine::VIDEO_BYTES; i += 2) {
     ASSERT_EQ(memory[i], 0x20) << "cell " << i / 2;
     ASSERT_EQ(memory[i + 1], 0x07) << "cell " << i / 2;

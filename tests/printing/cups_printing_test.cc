@@ -18,8 +18,10 @@ namespace fs = std::filesystem;
 
 // lp finds the private scheduler through CUPS_SERVER and prints to its default queue.
 std::map<std::string, std::optional<std::string>> spooler_environment(const std::string& socket) {
-  return {{"LESOMATIK_PRINTER", std::nullopt}, {"CUPS_SERVER", socket},
-          {"PRINTER", std::nullopt},           {"LPDEST", std::nullopt},
+  return {{"LESOMATIK_PRINTER", std::nullopt},
+          {"CUPS_SERVER", socket},
+          {"PRINTER", std::nullopt},
+          {"LPDEST", std::nullopt},
           {"PATH", std::string("/usr/bin:/bin")}};
 }
 

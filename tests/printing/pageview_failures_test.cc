@@ -41,12 +41,14 @@ class PageviewFailures : public ::testing::Test {
 
   // Runs pageview-info in work/ with printer as LESOMATIK_PRINTER, presses command (M-p or M-d),
   // answers j, then ESC, which ends it when the command went through.
-  Outcome run(const std::string& command, const std::string& question, const std::string& printer = "") {
+  Outcome run(const std::string& command, const std::string& question,
+              const std::string& printer = "") {
     // In work/, so that the program's directory holds only what it writes.
-    scratch::ProgramPane session(dir_.path(), scratch::shell_quoted(program_),
-                                 "cd work\n" + (printer.empty() ? "unset LESOMATIK_PRINTER"
-                                                                 : "export LESOMATIK_PRINTER=" +
-                                                                       scratch::shell_quoted(printer)));
+    scratch::ProgramPane session(
+        dir_.path(), scratch::shell_quoted(program_),
+        "cd work\n" + (printer.empty()
+                           ? "unset LESOMATIK_PRINTER"
+                           : "export LESOMATIK_PRINTER=" + scratch::shell_quoted(printer)));
     Outcome outcome;
     if (!session.available()) {
       skipped_ = "tmux cannot start here";

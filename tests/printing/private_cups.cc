@@ -56,30 +56,47 @@ bool PrivateCups::start_scheduler() {
   }
   // The scheduler runs filters and backends as lp: they must reach these directories.
   fs::permissions(dir_, fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
-  for (const char* sub : {"conf", "spool", "cache", "state", "logs"}) fs::create_directory(dir_ / sub);
+  for (const char* sub : {"conf", "spool", "cache", "state", "logs"})
+    fs::create_directory(dir_ / sub);
   fs::create_directory(dir_ / "tmp");
   fs::permissions(dir_ / "tmp", fs::perms::all);
   const std::string d = dir_.string();
-  scratch::write_file(dir_ / "conf" / "cupsd.conf",
-                      "Listen " + d + "/cups.sock\n"
-                      "LogLevel debug\n"
-                      "WebInterface No\n"
-                      "Browsing No\n"
-                      "DefaultAuthType None\n"
-                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-  scratch::write_file(dir_ / "conf" / "cups-files.conf",
-                      "ServerRoot " + d + "/conf\n"
-                      "RequestRoot " + d + "/spool\n"
-                      "CacheDir " + d + "/cache\n"
-                      "StateDir " + d + "/state\n"
-                      "TempDir " + d + "/tmp\n"
-                      "ErrorLog " + d + "/logs/error_log\n"
-                      "AccessLog " + d + "/logs/access_log\n"
-                      "PageLog " + d + "/logs/page_log\n"
-                      "ServerBin /usr/lib/cups\n"
-                      "DataDir /usr/share/cups\n"
-                      "SystemGroup root\n");
+  scratch::write_file(
+      dir_ / "conf" / "cupsd.conf",
+      "Listen " + d +
+          "/cups.sock\n"
+          "LogLevel debug\n"
+          "WebInterface No\n"
+          "Browsing No\n"
+          "DefaultAuthType None\n"
+          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+          "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+  scratch::write_file(dir_ / "conf" / "cups-files.conf", "ServerRoot " + d +
+                                                             "/conf\n"
+                                                             "RequestRoot " +
+                                                             d +
+                                                             "/spool\n"
+                                                             "CacheDir " +
+                                                             d +
+                                                             "/cache\n"
+                                                             "StateDir " +
+                                                             d +
+                                                             "/state\n"
+                                                             "TempDir " +
+                                                             d +
+                                                             "/tmp\n"
+                                                             "ErrorLog " +
+                                                             d +
+                                                             "/logs/error_log\n"
+                                                             "AccessLog " +
+                                                             d +
+                                                             "/logs/access_log\n"
+                                                             "PageLog " +
+                                                             d +
+                                                             "/logs/page_log\n"
+                                                             "ServerBin /usr/lib/cups\n"
+                                                             "DataDir /usr/share/cups\n"
+                                                             "SystemGroup root\n");
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -99,10 +116,12 @@ bool PrivateCups::start_scheduler() {
     why_ = std::string("cannot start cupsd: ") + std::strerror(spawned);
     return false;
   }
-  const bool up = scratch::wait_for([&] {
-    return scratch::run({"/usr/bin/env", "lpstat", "-r"}, {{"CUPS_SERVER", socket_path()}}, "")
-               .out.find("scheduler is running") != std::string::npos;
-  }, std::chrono::seconds(15));
+  const bool up = scratch::wait_for(
+      [&] {
+        return scratch::run({"/usr/bin/env", "lpstat", "-r"}, {{"CUPS_SERVER", socket_path()}}, "")
+                   .out.find("scheduler is running") != std::string::npos;
+      },
+      std::chrono::seconds(15));
   if (!up) why_ = "cupsd did not come up: " + scratch::read_file(out) + log();
   return up;
 }
@@ -113,7 +132,8 @@ bool PrivateCups::start_listener() {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+  if (listener_ < 0 ||
+      bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       listen(listener_, 4) != 0 ||
       getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     why_ = std::string("cannot listen on the loopback: ") + std::strerror(errno);

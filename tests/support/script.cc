@@ -73,7 +73,8 @@ std::string screen_text(const Machine& machine) {
 
 std::string row_attributes(const Machine& machine, int row) {
   std::string attrs;
-  for (int column = 0; column < 80; ++column) attrs.push_back(static_cast<char>(machine.cell(row, column).attr));
+  for (int column = 0; column < 80; ++column)
+    attrs.push_back(static_cast<char>(machine.cell(row, column).attr));
   return attrs;
 }
 

@@ -33,10 +33,10 @@ namespace emu {
 
 class Script {
  public:
-  Script& type(std::string_view chars);       // ordinary characters
-  Script& key(uint8_t scan_code);             // an extended key (00h, scan code)
-  Script& click(int button);                  // press and release: 0 left, 1 right
-  Script& mouse_press(int button);            // press and hold
+  Script& type(std::string_view chars);  // ordinary characters
+  Script& key(uint8_t scan_code);        // an extended key (00h, scan code)
+  Script& click(int button);             // press and release: 0 left, 1 right
+  Script& mouse_press(int button);       // press and hold
   Script& mouse_release(int button);
   Script& mouse_move(int horizontal, int vertical);  // mickeys
   Script& input(std::function<void(Machine&)> add);  // anything else

@@ -10,20 +10,13 @@ namespace {
 
 // The help box as drawn; lines 6 and 7 carry the CP437 arrows 18h and 19h as raw bytes.
 const char* const DRAWN[] = {
-    "┌───────────── ESC: Return ───────────┐",
-    "│     Lesomatik               Hilfe   │",
-    "├─────────────────────────────────────┤",
-    "│ S, F7 :  Suche Ausdruck             │",
-    "│ W, F8 :  Wiederhole Suche           │",
-    "│                                     │",
-    "│ Bild\x18 :  Bild herauf                │",
-    "│ Bild\x19 :  Bild herab                 │",
-    "│                                     │",
-    "│ Alt-P :  Sende ASCIIFile -> Printer │",
-    "│ Alt-D :  Sende ASCIIFile -> Disk    │",
-    "│                                     │",
-    "│ (0-9) : Springe zu Seite :#         │",
-    "└─────────────────────────────────────┘",
+    "┌───────────── ESC: Return ───────────┐",    "│     Lesomatik               Hilfe   │",
+    "├─────────────────────────────────────┤",    "│ S, F7 :  Suche Ausdruck             │",
+    "│ W, F8 :  Wiederhole Suche           │",    "│                                     │",
+    "│ Bild\x18 :  Bild herauf                │", "│ Bild\x19 :  Bild herab                 │",
+    "│                                     │",    "│ Alt-P :  Sende ASCIIFile -> Printer │",
+    "│ Alt-D :  Sende ASCIIFile -> Disk    │",    "│                                     │",
+    "│ (0-9) : Springe zu Seite :#         │",    "└─────────────────────────────────────┘",
 };
 
 // UTF-8 to CP437 for ASCII and the single-line box drawing characters; anything else fails.
@@ -45,7 +38,8 @@ std::string to_cp437(const std::string& utf8) {
     const char32_t code = (lead & 0x0F) << 12 | (static_cast<uint8_t>(utf8[i + 1]) & 0x3F) << 6 |
                           (static_cast<uint8_t>(utf8[i + 2]) & 0x3F);
     const auto found = box.find(code);
-    EXPECT_NE(found, box.end()) << "no CP437 byte for U+" << std::hex << static_cast<uint32_t>(code);
+    EXPECT_NE(found, box.end()) << "no CP437 byte for U+" << std::hex
+                                << static_cast<uint32_t>(code);
     if (found != box.end()) out.push_back(static_cast<char>(found->second));
     i += 3;
   }

@@ -46,13 +46,11 @@ TEST(HelpWindow, CoversRowsZeroToFifteenInPairThreeOrBrightWhiteOnMono) {
     commands::RecordingDevices devices;
     std::vector<Cell> before;
     emu::Script script;
-    script.expect([&] { before = snapshot(); })
-        .key(SCAN_F1)
-        .expect([&] {
-          EXPECT_EQ(snapshot(), with_window(before, c.attr)) << emu::screen_text(emu::machine());
-          EXPECT_EQ(emu::machine().cursor_row, 14);  // right below the box
-          EXPECT_FALSE(emu::machine().cursor_visible());
-        });
+    script.expect([&] { before = snapshot(); }).key(SCAN_F1).expect([&] {
+      EXPECT_EQ(snapshot(), with_window(before, c.attr)) << emu::screen_text(emu::machine());
+      EXPECT_EQ(emu::machine().cursor_row, 14);  // right below the box
+      EXPECT_FALSE(emu::machine().cursor_visible());
+    });
     commands::run_pageview(fixture::image(wide_lines(30), header), script, devices, c.display);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(emu::machine().console_output,
@@ -68,12 +66,23 @@ TEST(HelpWindow, DropsPagingKeysLettersClicksAndMotionUntilEsc) {
       .expect([&] { page = snapshot(); })
       .key(SCAN_F1)
       .expect([&] { window = snapshot(); })
-      .key(SCAN_PGDN).key(SCAN_PGUP).key(SCAN_HOME).key(SCAN_END).key(SCAN_DOWN)
-      .key(SCAN_F7).key(SCAN_F8).key(SCAN_ALT_P).key(SCAN_ALT_D).key(SCAN_F1)
+      .key(SCAN_PGDN)
+      .key(SCAN_PGUP)
+      .key(SCAN_HOME)
+      .key(SCAN_END)
+      .key(SCAN_DOWN)
+      .key(SCAN_F7)
+      .key(SCAN_F8)
+      .key(SCAN_ALT_P)
+      .key(SCAN_ALT_D)
+      .key(SCAN_F1)
       .type("sSwWjJ5\r ")
       .click(0)
-      .mouse_press(0).mouse_release(0)
-      .mouse_move(0, 30).mouse_move(0, -30).mouse_move(40, 0)
+      .mouse_press(0)
+      .mouse_release(0)
+      .mouse_move(0, 30)
+      .mouse_move(0, -30)
+      .mouse_move(40, 0)
       .expect([&] {
         EXPECT_EQ(snapshot(), window) << emu::screen_text(emu::machine());
         EXPECT_TRUE(devices.printer.empty());

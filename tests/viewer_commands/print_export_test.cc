@@ -26,7 +26,8 @@ const Command PRINT{"print", SCAN_ALT_P, &PRINT_QUESTION, 29};
 const Command EXPORT{"export", SCAN_ALT_D, &EXPORT_QUESTION, 5};
 
 // What a command wrote: the printer's bytes, or the export file's.
-std::optional<std::string> written(const Command& command, const commands::RecordingDevices& devices,
+std::optional<std::string> written(const Command& command,
+                                   const commands::RecordingDevices& devices,
                                    const std::string& name = "INFOTXT.TXT") {
   if (command.scan == SCAN_ALT_P) {
     if (devices.printer.empty()) return std::nullopt;
@@ -40,17 +41,23 @@ std::optional<std::string> written(const Command& command, const commands::Recor
 TEST(PrintAndExport, WriteEachLineExpandedWithMarkupKeptAndOneCrLf) {
   const std::vector<std::string> lines = {
       "A\tB",
-      "\xE0" "fett" "\xE0" " \xE2x\xE2 \xF1",
+      "\xE0"
+      "fett"
+      "\xE0"
+      " \xE2x\xE2 \xF1",
       "",
       "\t\t\t\t\t\t\t\t\t\t",
       std::string("x\0y\xFFz", 5),
       "Ende",
   };
-  const std::string expected = "A        B\r\n"
-                               "\xE0" "fett" "\xE0" " \xE2x\xE2 \xF1\r\n"
-                               "\r\n" +
-                               std::string(80, ' ') + "\r\n" + std::string("x\0y\xFFz\r\n", 7) +
-                               "Ende\r\n";
+  const std::string expected =
+      "A        B\r\n"
+      "\xE0"
+      "fett"
+      "\xE0"
+      " \xE2x\xE2 \xF1\r\n"
+      "\r\n" +
+      std::string(80, ' ') + "\r\n" + std::string("x\0y\xFFz\r\n", 7) + "Ende\r\n";
   for (const Command& command : {PRINT, EXPORT}) {
     SCOPED_TRACE(command.name);
     commands::RecordingDevices devices;
@@ -146,13 +153,15 @@ TEST(PrintAndExport, QuestionOnClearedTextArea) {
               const int offset = column - command.column;
               const bool in_question =
                   row == 10 && offset >= 0 && offset < static_cast<int>(question.size());
-              const emu::Cell expected{in_question ? static_cast<uint8_t>(question[offset]) : uint8_t{0},
-                                       header.text_attr};
+              const emu::Cell expected{
+                  in_question ? static_cast<uint8_t>(question[offset]) : uint8_t{0},
+                  header.text_attr};
               ASSERT_EQ(now[row * 80 + column], expected) << "row " << row << " column " << column;
             }
           }
           for (int column = 0; column < 80; ++column) {
-            EXPECT_EQ(now[24 * 80 + column], before[24 * 80 + column]) << "status column " << column;
+            EXPECT_EQ(now[24 * 80 + column], before[24 * 80 + column])
+                << "status column " << column;
           }
         })
         .type("n")
@@ -168,9 +177,7 @@ TEST(Export, ReplacesAnExistingFileNamedByTheHeaderAndClosesIt) {
   commands::RecordingDevices devices;
   devices.files["SHARETXT.TXT"].assign(5000, 'x');
   emu::Script script;
-  script.key(SCAN_ALT_D)
-      .type("j")
-      .type("\x1b");
+  script.key(SCAN_ALT_D).type("j").type("\x1b");
   const auto exit = commands::run_pageview(fixture::numbered_image(40, header), script, devices);
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 0);

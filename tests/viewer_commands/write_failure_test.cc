@@ -67,7 +67,8 @@ TEST(WriteFailure, EndsWithDosErrorAndExitCodeOne) {
     failure.arrange(devices);
     emu::Script script;
     script.key(SCAN_PGDN).key(failure.command).type("j");
-    const auto exit = commands::run_pageview(fixture::numbered_image(LINES, header), script, devices);
+    const auto exit =
+        commands::run_pageview(fixture::numbered_image(LINES, header), script, devices);
     EXPECT_TRUE(script.finished());
     ASSERT_TRUE(exit);
     EXPECT_EQ(exit->code, 1);

@@ -42,22 +42,21 @@ TEST_P(PageJump, DrawsThePageTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, PageJump,
-    testing::Values(
-        JumpCase{"SevenEnter", 528, 0, "17\r", 144},
-        // The digit that opens the prompt is not part of the number.
-        JumpCase{"OpeningDigitNotEntered", 528, 0, "97\r", 144},
-        JumpCase{"ThirdDigitEndsTheEntry", 2952, 0, "1123", 2928},
-        JumpCase{"LeadingZeros", 528, 0, "1007", 144},
-        JumpCase{"LastPage", 528, 0, "122\r", 504},
-        // With the page from line 24 on screen:
-        JumpCase{"EnterAtOnceDrawsTheSamePage", 528, 1, "1\r", 24},
-        JumpCase{"PageZeroIsPage256", 528, 1, "10\r", 24},
-        JumpCase{"PageZeroInALongDocument", 6144, 1, "10\r", 6120},
-        JumpCase{"PageAtLineCountStays", 528, 1, "123\r", 24},
-        JumpCase{"Page257IsPage1", 528, 1, "1257", 0},
-        JumpCase{"Page280IsBeyondTheDocument", 528, 1, "1280", 24},
-        JumpCase{"LettersAndSpaceIgnored", 528, 0, "1a 2x\r", 24},
-        JumpCase{"PageBeyondAShortDocument", 30, 0, "13\r", 0}),
+    testing::Values(JumpCase{"SevenEnter", 528, 0, "17\r", 144},
+                    // The digit that opens the prompt is not part of the number.
+                    JumpCase{"OpeningDigitNotEntered", 528, 0, "97\r", 144},
+                    JumpCase{"ThirdDigitEndsTheEntry", 2952, 0, "1123", 2928},
+                    JumpCase{"LeadingZeros", 528, 0, "1007", 144},
+                    JumpCase{"LastPage", 528, 0, "122\r", 504},
+                    // With the page from line 24 on screen:
+                    JumpCase{"EnterAtOnceDrawsTheSamePage", 528, 1, "1\r", 24},
+                    JumpCase{"PageZeroIsPage256", 528, 1, "10\r", 24},
+                    JumpCase{"PageZeroInALongDocument", 6144, 1, "10\r", 6120},
+                    JumpCase{"PageAtLineCountStays", 528, 1, "123\r", 24},
+                    JumpCase{"Page257IsPage1", 528, 1, "1257", 0},
+                    JumpCase{"Page280IsBeyondTheDocument", 528, 1, "1280", 24},
+                    JumpCase{"LettersAndSpaceIgnored", 528, 0, "1a 2x\r", 24},
+                    JumpCase{"PageBeyondAShortDocument", 30, 0, "13\r", 0}),
     [](const testing::TestParamInfo<JumpCase>& info) { return info.param.name; });
 
 TEST(PageJumpPrompt, ShowsSeiteAndEchoesTheDigitsInTheStatusColours) {

@@ -33,14 +33,16 @@ int line_in_row(int row) {
 
 std::string chars(int row, int first, int count) {
   std::string out;
-  for (int c = first; c < first + count; ++c) out.push_back(static_cast<char>(emu::machine().cell(row, c).ch));
+  for (int c = first; c < first + count; ++c)
+    out.push_back(static_cast<char>(emu::machine().cell(row, c).ch));
   return out;
 }
 
 void expect_status_row(uint8_t status_attr) {
   const emu::Machine& m = emu::machine();
   EXPECT_EQ(chars(24, 0, 79), std::string(STATUS_TEXT, 79));
-  EXPECT_EQ(emu::row_attributes(m, 24).substr(0, 79), std::string(79, static_cast<char>(status_attr)));
+  EXPECT_EQ(emu::row_attributes(m, 24).substr(0, 79),
+            std::string(79, static_cast<char>(status_attr)));
   EXPECT_FALSE(m.cursor_visible());
   EXPECT_EQ(m.cursor_row, 24);
   EXPECT_EQ(m.cursor_column, 34);
@@ -50,13 +52,15 @@ std::vector<std::string> cells_in(uint8_t attr) {
   std::vector<std::string> out;
   for (int row = 0; row < 24; ++row)
     for (int c = 0; c < 80; ++c)
-      if (emu::machine().cell(row, c).attr == attr) out.push_back(std::to_string(row) + ":" + std::to_string(c));
+      if (emu::machine().cell(row, c).attr == attr)
+        out.push_back(std::to_string(row) + ":" + std::to_string(c));
   return out;
 }
 
 std::vector<std::string> cell_run(int row, int first, int count) {
   std::vector<std::string> out;
-  for (int c = first; c < first + count; ++c) out.push_back(std::to_string(row) + ":" + std::to_string(c));
+  for (int c = first; c < first + count; ++c)
+    out.push_back(std::to_string(row) + ":" + std::to_string(c));
   return out;
 }
 

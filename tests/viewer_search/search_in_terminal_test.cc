@@ -79,7 +79,8 @@ std::vector<PaneRow> parse_pane(const std::string& captured) {
     } else if (ch == 0x1B && i + 1 < captured.size() && captured[i + 1] == '[') {
       size_t end = i + 2;
       while (end < captured.size() && !(captured[end] >= 0x40 && captured[end] <= 0x7E)) ++end;
-      if (end < captured.size() && captured[end] == 'm') apply_sgr(style, captured.substr(i + 2, end - i - 2));
+      if (end < captured.size() && captured[end] == 'm')
+        apply_sgr(style, captured.substr(i + 2, end - i - 2));
       i = end + 1;
     } else {
       size_t length = ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
@@ -94,7 +95,8 @@ std::vector<PaneRow> parse_pane(const std::string& captured) {
 // The word stands in row at column in the colours of the status row, and the next word of the
 // line does not. (Blanks are not compared: the renderer is free to leave a blank's foreground,
 // and tmux reports no colours for a row end that was erased.)
-bool highlighted(const std::vector<PaneRow>& rows, size_t row, size_t column, const std::string& word) {
+bool highlighted(const std::vector<PaneRow>& rows, size_t row, size_t column,
+                 const std::string& word) {
   if (rows.size() < 25 || rows[row].chars.size() < column + word.size() + 1) return false;
   if (rows[row].text(column, word.size()) != word) return false;
   const Style status = rows[24].styles.at(1);

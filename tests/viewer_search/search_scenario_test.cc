@@ -21,11 +21,11 @@ constexpr uint8_t HIGHLIGHT = 0x4E;  // status_attr 4Eh with bit 3 set
 struct SearchCase {
   const char* name;
   std::vector<std::pair<int, std::string>> edits;  // of 60 numbered lines
-  int pages_down;      // PgDn before S
-  std::string typed;   // after S
-  int page_top;        // drawn afterwards
-  int hit_row = -1;    // -1: no hit, the bell
-  int hit_column = 0;  // screen column
+  int pages_down;                                  // PgDn before S
+  std::string typed;                               // after S
+  int page_top;                                    // drawn afterwards
+  int hit_row = -1;                                // -1: no hit, the bell
+  int hit_column = 0;                              // screen column
   int hit_cells = 0;
 };
 
@@ -70,8 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"TopLineOfThePageNotExamined", {{24, "haus"}}, 1, "haus\r", 24},
         SearchCase{"WrapPassFromTheTop", {{3, "ein haus"}}, 1, "haus\r", 0, 3, 4, 4},
         SearchCase{"WrapPassSkipsLine0", {{0, "haus"}}, 1, "haus\r", 24},
-        SearchCase{"AfterTwoTabsAndAMarkup", {{30, "\t\t\xE0" "abc haus"}}, 0, "haus\r", 24, 6, 20, 4},
-        SearchCase{"TwelveCharactersEndTheEntry", {{59, "-ABCDEFGHIJKL"}}, 0, "abcdefghijkl", 48, 11, 1, 12},
+        SearchCase{"AfterTwoTabsAndAMarkup",
+                   {{30,
+                     "\t\t\xE0"
+                     "abc haus"}},
+                   0,
+                   "haus\r",
+                   24,
+                   6,
+                   20,
+                   4},
+        SearchCase{"TwelveCharactersEndTheEntry",
+                   {{59, "-ABCDEFGHIJKL"}},
+                   0,
+                   "abcdefghijkl",
+                   48,
+                   11,
+                   1,
+                   12},
         SearchCase{"EmptyTextRingsTheBell", {}, 1, "\r", 24}),
     [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
@@ -96,7 +112,8 @@ TEST_P(HitColour, RecoloursOnlyTheAttributesOfTheFoundText) {
     const emu::Machine& m = emu::machine();
     EXPECT_EQ(chars(5, 0, 12), "Das Wort ist");  // the characters stay as drawn
     for (int col = 4; col < 8; ++col) EXPECT_EQ(m.cell(5, col).attr, c.highlight) << col;
-    const uint8_t page_attr = c.display == Display::ega_colour || c.display == Display::cga ? 0x1F : 0x07;
+    const uint8_t page_attr =
+        c.display == Display::ega_colour || c.display == Display::cga ? 0x1F : 0x07;
     EXPECT_EQ(m.cell(5, 3).attr, page_attr);
     EXPECT_EQ(m.cell(5, 8).attr, page_attr);
   });
@@ -111,7 +128,9 @@ INSTANTIATE_TEST_SUITE_P(Displays, HitColour,
                                          ColourCase{"Cga40", Display::cga, 0x40, 0x48},
                                          ColourCase{"Mono", Display::ega_mono, 0x4E, 0xF0},
                                          ColourCase{"Mda40", Display::mda, 0x40, 0xF0}),
-                         [](const testing::TestParamInfo<ColourCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ColourCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(SearchPrompt, SuchOnTheStatusRowWithTheCursorAfterIt) {
   emu::Script script;
@@ -177,7 +196,8 @@ TEST(SearchRepeat, GoesOnAfterTheHitThenRingsTheBellAtTheEnd) {
         EXPECT_EQ(emu::machine().bells, 2);
         EXPECT_EQ(viewer.page_top, 48);
       });
-  search_test::run_pageview(fixture::image(lines_with(60, {{30, "haus haus"}, {50, "ein haus"}})), script);
+  search_test::run_pageview(fixture::image(lines_with(60, {{30, "haus haus"}, {50, "ein haus"}})),
+                            script);
   EXPECT_TRUE(script.finished());
 }
 
@@ -199,7 +219,8 @@ TEST(SearchRepeat, AfterTheWrapPassEndsBeforeTheLineWhereTheSearchBegan) {
         EXPECT_EQ(viewer.page_top, 0);
         EXPECT_TRUE(cells_in(HIGHLIGHT).empty());
       });
-  search_test::run_pageview(fixture::image(lines_with(60, {{5, "haus"}, {10, "haus"}, {24, "haus"}})), script);
+  search_test::run_pageview(
+      fixture::image(lines_with(60, {{5, "haus"}, {10, "haus"}, {24, "haus"}})), script);
   EXPECT_TRUE(script.finished());
 }
 

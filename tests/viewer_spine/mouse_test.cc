@@ -38,15 +38,16 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"MotionTowardsUserIsCursorDown", [](emu::Machine& m) { m.mouse_move(0, 11); }, 0},
         MouseCase{"MotionAwayIsCursorUp", [](emu::Machine& m) { m.mouse_move(0, -11); }, 0},
         MouseCase{"SmallMotionIsDropped", [](emu::Machine& m) { m.mouse_move(0, 10); }, 24},
-        MouseCase{"SidewaysMotionIsNotLookedAt", [](emu::Machine& m) { m.mouse_move(200, 0); }, 24}),
+        MouseCase{"SidewaysMotionIsNotLookedAt", [](emu::Machine& m) { m.mouse_move(200, 0); },
+                  24}),
     [](const testing::TestParamInfo<MouseCase>& info) { return info.param.name; });
 
 TEST(Mouse, HeldLeftButtonChangesNothingOnScreen) {
   emu::Script script;
   int writes = 0;
-  script.expect([&] { writes = emu::machine().counters.video_writes; })
-      .mouse_press(0)
-      .expect([&] { EXPECT_EQ(emu::machine().counters.video_writes, writes); });
+  script.expect([&] { writes = emu::machine().counters.video_writes; }).mouse_press(0).expect([&] {
+    EXPECT_EQ(emu::machine().counters.video_writes, writes);
+  });
   spine::run_pageview(fixture::numbered_image(100), script);
   EXPECT_TRUE(script.finished());
 }

@@ -23,8 +23,9 @@ TEST(PageviewStart, FirstPageAndStatusRowBeforeAnyKey) {
     checked = true;
     emu::Machine& m = emu::machine();
     for (int row = 0; row < 24; ++row) EXPECT_EQ(line_in_row(row), row);
-    EXPECT_EQ(row_text(24),
-              " ESC:Ende   F1:Hilfe  S:Suche  W:Wiederhole Suche  #:Seite  Pos1  End  Bild\x18\x19");
+    EXPECT_EQ(
+        row_text(24),
+        " ESC:Ende   F1:Hilfe  S:Suche  W:Wiederhole Suche  #:Seite  Pos1  End  Bild\x18\x19");
     EXPECT_FALSE(m.cursor_visible());
     EXPECT_EQ(m.cursor_row, 24);
     EXPECT_EQ(m.cursor_column, 78);
@@ -72,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         PagingCase{"PgUpFromSecondPage", 528, {SCAN_PGDN, SCAN_PGUP}, 0, 24},
         PagingCase{"PgUpFromThirdPage", 528, {SCAN_PGDN, SCAN_PGDN, SCAN_PGUP}, 24, 24},
         PagingCase{"PgUpOnFirstPage", 528, {SCAN_PGUP}, 0, 24},
-        PagingCase{"End528", 528, {SCAN_END}, 504, 24},
-        PagingCase{"End55", 55, {SCAN_END}, 31, 24},
+        PagingCase{"End528", 528, {SCAN_END}, 504, 24}, PagingCase{"End55", 55, {SCAN_END}, 31, 24},
         PagingCase{"EndShortDocument", 10, {SCAN_END}, 0, 10},
         PagingCase{"HomeFromAnywhere", 528, {SCAN_END, SCAN_HOME}, 0, 24},
         PagingCase{"ShortLastPage", 55, {SCAN_PGDN, SCAN_PGDN}, 48, 7},

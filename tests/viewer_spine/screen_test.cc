@@ -22,7 +22,8 @@ void show(const std::vector<std::string>& lines, Display display = Display::ega_
 
 std::string chars(int row, int first, int count) {
   std::string out;
-  for (int c = first; c < first + count; ++c) out.push_back(static_cast<char>(emu::machine().cell(row, c).ch));
+  for (int c = first; c < first + count; ++c)
+    out.push_back(static_cast<char>(emu::machine().cell(row, c).ch));
   return out;
 }
 
@@ -33,14 +34,20 @@ std::vector<uint8_t> attrs(int row, int first, int count) {
 }
 
 TEST(Markup, PairOneTogglesOnColourScreen) {
-  show({"ab\xE0" "cd\xE0" "ef"});
+  show(
+      {"ab\xE0"
+       "cd\xE0"
+       "ef"});
   EXPECT_EQ(chars(0, 0, 6), "abcdef");
   EXPECT_EQ(attrs(0, 0, 6), (std::vector<uint8_t>{0x1F, 0x1F, 0x20, 0x20, 0x1F, 0x1F}));
   EXPECT_EQ(emu::machine().cell(0, 6), (Cell{0x00, 0x1F}));  // the markup took no cell
 }
 
 TEST(Markup, OnMonochromePageStartsInPlainAttributeAndTogglesBackToTextAttr) {
-  show({"ab\xE0" "cd\xE0" "ef"}, Display::ega_mono);
+  show({"ab\xE0"
+        "cd\xE0"
+        "ef"},
+       Display::ega_mono);
   EXPECT_EQ(chars(0, 0, 6), "abcdef");
   EXPECT_EQ(attrs(0, 0, 6), (std::vector<uint8_t>{0x07, 0x07, 0x20, 0x20, 0x1F, 0x1F}));
 }
@@ -65,24 +72,35 @@ TEST(Markup, SharedCharacterActsAsTheLowerPair) {
 
   fixture::Header header;
   header.pairs[1] = {0x50, 0xE0};  // pair 2 shares pair 1's character
-  show({"a\xE0" "b"}, Display::ega_colour, header);
+  show({"a\xE0"
+        "b"},
+       Display::ega_colour, header);
   EXPECT_EQ(attrs(0, 0, 2), (std::vector<uint8_t>{0x1F, 0x20}));
 }
 
 TEST(Markup, PairFourCharacterIsAnOrdinaryGlyph) {
-  show({"a\xF1" "b"});
-  EXPECT_EQ(chars(0, 0, 3), "a\xF1" "b");
+  show(
+      {"a\xF1"
+       "b"});
+  EXPECT_EQ(chars(0, 0, 3),
+            "a\xF1"
+            "b");
   EXPECT_EQ(attrs(0, 0, 3), (std::vector<uint8_t>{0x1F, 0x1F, 0x1F}));
 }
 
 TEST(Lines, TabFillsEightCellsWhereverItStands) {
-  show({"\xE0" "abc\td"});
+  show(
+      {"\xE0"
+       "abc\td"});
   EXPECT_EQ(chars(0, 0, 12), "abc        d");
   for (int c = 3; c <= 10; ++c) EXPECT_EQ(emu::machine().cell(0, c), (Cell{0x20, 0x20})) << c;
 }
 
 TEST(Lines, EmptyRecordLeavesItsRowClearedAndTheAttributeAsItWas) {
-  show({"\xE0" "a", "", "b"});
+  show(
+      {"\xE0"
+       "a",
+       "", "b"});
   for (int c = 0; c < 80; ++c) ASSERT_EQ(emu::machine().cell(1, c), (Cell{0x00, 0x1F}));
   EXPECT_EQ(emu::machine().cell(2, 0), (Cell{'b', 0x20}));
 }

@@ -57,11 +57,14 @@ uint8_t parse_hex_byte(std::string_view option, std::string_view what, std::stri
   } else if (digits.size() > 1 && (digits.back() == 'h' || digits.back() == 'H')) {
     digits.remove_suffix(1);
   }
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c));
+      })) {
     throw UsageError(std::string(option) + ": " + std::string(what) + " '" + std::string(text) +
                      "' is not a hexadecimal byte (00 to FF)");
   }
-  const std::string_view significant = digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
+  const std::string_view significant =
+      digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
   if (significant.size() > 2) {
     throw UsageError(std::string(option) + ": " + std::string(what) + " '" + std::string(text) +
                      "' is out of range (00 to FF)");
@@ -96,11 +99,13 @@ std::string target_help_line(const Target& target) {
 }
 
 unsigned parse_line_count(std::string_view text) {
-  const bool digits = !text.empty() && text.size() <= 5 &&
-                      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool digits =
+      !text.empty() && text.size() <= 5 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   const unsigned long n = digits ? std::stoul(std::string(text)) : 0;
   if (n < 1 || n > 65535) {
-    throw UsageError("--expect-lines: '" + std::string(text) + "' is not a line count (1 to 65535)");
+    throw UsageError("--expect-lines: '" + std::string(text) +
+                     "' is not a line count (1 to 65535)");
   }
   return static_cast<unsigned>(n);
 }
@@ -110,7 +115,8 @@ void parse_markup(std::string_view text, BuildOptions& options, std::array<bool,
   const size_t eq = text.find('=');
   const size_t comma = text.find(',', eq == std::string_view::npos ? 0 : eq);
   if (eq != 1 || comma == std::string_view::npos) {
-    throw UsageError("--markup: '" + std::string(text) + "' is not of the form K=AA,CC (pair 1 to 4, attribute, character)");
+    throw UsageError("--markup: '" + std::string(text) +
+                     "' is not of the form K=AA,CC (pair 1 to 4, attribute, character)");
   }
   const char k = text[0];
   if (k < '1' || k > '4') {
@@ -119,17 +125,20 @@ void parse_markup(std::string_view text, BuildOptions& options, std::array<bool,
   const int index = k - '1';
   if (seen[index]) throw UsageError("--markup: pair " + std::string(1, k) + " given twice");
   seen[index] = true;
-  const uint8_t attribute = parse_hex_byte("--markup", "attribute", text.substr(eq + 1, comma - eq - 1));
+  const uint8_t attribute =
+      parse_hex_byte("--markup", "attribute", text.substr(eq + 1, comma - eq - 1));
   const uint8_t character = parse_hex_byte("--markup", "character", text.substr(comma + 1));
   // Pairs 1 to 3 switch colours inside a line; a TAB there could not be both blanks and markup.
   if (index < 3 && character == TAB) {
-    throw UsageError("--markup: pair " + std::string(1, k) + " cannot use 09h as its character: 09h is TAB in a line");
+    throw UsageError("--markup: pair " + std::string(1, k) +
+                     " cannot use 09h as its character: 09h is TAB in a line");
   }
   options.markup_pairs[index] = {attribute, character};
 }
 
 bool looks_like_markup(std::string_view arg) {
-  return arg.size() >= 4 && arg[0] >= '1' && arg[0] <= '4' && arg[1] == '=' && arg.find(',') != std::string_view::npos;
+  return arg.size() >= 4 && arg[0] >= '1' && arg[0] <= '4' && arg[1] == '=' &&
+         arg.find(',') != std::string_view::npos;
 }
 
 }  // namespace
@@ -179,8 +188,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     }
     if (name == "--output") name = "-o";
 
-    static const char* const kValued[] = {"--program", "--target",     "--runtime",   "--export-name", "--encoding",
-                                          "--expect-lines", "--text-attr", "--status-attr", "--markup", "-o"};
+    static const char* const kValued[] = {
+        "--program",      "--target",    "--runtime",     "--export-name", "--encoding",
+        "--expect-lines", "--text-attr", "--status-attr", "--markup",      "-o"};
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
       throw UsageError("unknown option '" + name + "'");
     }
@@ -198,16 +208,20 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     const std::string& v = *value;
     if (name == "--program") {
       const auto p = parse_program(v);
-      if (!p) throw UsageError("--program: '" + v + "' is not a program (pageview, listview or listprint)");
+      if (!p)
+        throw UsageError("--program: '" + v +
+                         "' is not a program (pageview, listview or listprint)");
       o.program = *p;
     } else if (name == "--target") {
-      if (!find_target(v)) throw UsageError("--target: '" + v + "' is not a target (" + target_names() + ")");
+      if (!find_target(v))
+        throw UsageError("--target: '" + v + "' is not a target (" + target_names() + ")");
       o.target = v;
     } else if (name == "--runtime") {
       if (v.empty()) throw UsageError("--runtime: empty file name");
       o.runtime = v;
     } else if (name == "--export-name") {
-      if (const auto problem = export_name_problem(v)) throw UsageError("--export-name: '" + v + "' " + *problem);
+      if (const auto problem = export_name_problem(v))
+        throw UsageError("--export-name: '" + v + "' " + *problem);
       export_name = v;
     } else if (name == "--encoding") {
       if (v == "utf-8" || v == "UTF-8" || v == "utf8") {
@@ -226,7 +240,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     } else if (name == "--markup") {
       parse_markup(v, o, markup_seen);
       // --markup 1=20,E0 2=50,E2: further pairs may follow the first without the option again.
-      while (i + 1 < args.size() && looks_like_markup(args[i + 1])) parse_markup(args[++i], o, markup_seen);
+      while (i + 1 < args.size() && looks_like_markup(args[i + 1]))
+        parse_markup(args[++i], o, markup_seen);
     } else if (name == "-o") {
       if (v.empty()) throw UsageError("-o: empty file name");
       o.output = v;
@@ -238,7 +253,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
   }
   if (o.output.empty()) throw UsageError("no output file (-o OUT)");
   if (positional.empty()) throw UsageError("no document given");
-  if (positional.size() > 1) throw UsageError("more than one document given ('" + positional[1] + "')");
+  if (positional.size() > 1)
+    throw UsageError("more than one document given ('" + positional[1] + "')");
   o.document = positional.front();
   o.export_name = export_name ? *export_name : std::string(default_export_name(o.program));
   if (!o.runtime.empty() && !find_target(o.target)->uses_runtime) {
@@ -265,7 +281,8 @@ std::string help_text() {
       "                        INFOTXT.TXT (pageview), PREISE.TXT (listview),\n"
       "                        PREISDR.TXT (listprint)\n"
       "  --encoding ENC        utf-8 (default): each character becomes its code page\n"
-      "                        437 byte; glyphs of 01h-1Fh and 7Fh (such as \u263a \u2191 \u2193 \u2302)\n"
+      "                        437 byte; glyphs of 01h-1Fh and 7Fh (such as \u263a \u2191 \u2193 "
+      "\u2302)\n"
       "                        give those bytes, \u03b1 gives the markup byte E0h;\n"
       "                        cp437: the bytes are taken as they are (any byte, the\n"
       "                        anchors 00h and FFh included)\n"

@@ -10,10 +10,10 @@
 namespace docbuild {
 namespace {
 
-using testing::RunResult;
-using testing::Workspace;
 using testing::run_docbuild;
+using testing::RunResult;
 using testing::with_path;
+using testing::Workspace;
 
 std::string repeat(const std::string& s, int n) {
   std::string out;
@@ -48,47 +48,94 @@ TEST_P(DocumentErrors, ReportsTheFaultAndWritesNothing) {
 
 // 805 lines of 80 bytes fill the image to 45 + 805 * 81 = 65250 bytes; one more line of n - 1
 // bytes brings it to 65250 + n.
-std::string image_of_size(size_t size) { return lines(805, repeat("x", 80)) + repeat("y", static_cast<int>(size - 65250 - 1)) + "\n"; }
+std::string image_of_size(size_t size) {
+  return lines(805, repeat("x", 80)) + repeat("y", static_cast<int>(size - 65250 - 1)) + "\n";
+}
 
 const DocumentCase kDocumentCases[] = {
-    {"InvalidUtf8", {"--program", "pageview"}, "ok\nab\xC3(\n",
-     "DOC:2:3: invalid UTF-8 (byte C3h); is the file in code page 437? then use --encoding cp437\n"},
-    {"Overlong", {"--program", "pageview"}, "\xC0\xAF\n",
+    {"InvalidUtf8",
+     {"--program", "pageview"},
+     "ok\nab\xC3(\n",
+     "DOC:2:3: invalid UTF-8 (byte C3h); is the file in code page 437? then use --encoding "
+     "cp437\n"},
+    {"Overlong",
+     {"--program", "pageview"},
+     "\xC0\xAF\n",
      "DOC:1:1: invalid UTF-8 (byte C0h); is the file in code page 437? then use --encoding cp437\n"
-     "DOC:1:2: invalid UTF-8 (byte AFh); is the file in code page 437? then use --encoding cp437\n"},
-    {"NoCodePage437Byte", {"--program", "pageview"}, "Preis 5 \xE2\x82\xAC\n",
+     "DOC:1:2: invalid UTF-8 (byte AFh); is the file in code page 437? then use --encoding "
+     "cp437\n"},
+    {"NoCodePage437Byte",
+     {"--program", "pageview"},
+     "Preis 5 \xE2\x82\xAC\n",
      "DOC:1:9: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n"},
-    {"GlyphOfTab", {"--program", "pageview"}, "a\xE2\x97\x8B\n",
-     "DOC:1:2: U+25CB '\xE2\x97\x8B' is the glyph of byte 09h, which a line can only hold as TAB\n"},
-    {"ControlCharacter", {"--program", "pageview"}, "a\x1B[1m\n",
-     "DOC:1:2: control character U+001B; write its glyph '\xE2\x86\x90' for byte 1Bh, or use --encoding cp437\n"},
-    {"LoneCarriageReturn", {"--program", "pageview"}, "a\rb\n",
-     "DOC:1:2: control character U+000D; write its glyph '\xE2\x99\xAA' for byte 0Dh, or use --encoding cp437\n"},
-    {"NulNeedsCp437", {"--program", "pageview"}, std::string("a\0b\n", 4),
+    {"GlyphOfTab",
+     {"--program", "pageview"},
+     "a\xE2\x97\x8B\n",
+     "DOC:1:2: U+25CB '\xE2\x97\x8B' is the glyph of byte 09h, which a line can only hold as "
+     "TAB\n"},
+    {"ControlCharacter",
+     {"--program", "pageview"},
+     "a\x1B[1m\n",
+     "DOC:1:2: control character U+001B; write its glyph '\xE2\x86\x90' for byte 1Bh, or use "
+     "--encoding cp437\n"},
+    {"LoneCarriageReturn",
+     {"--program", "pageview"},
+     "a\rb\n",
+     "DOC:1:2: control character U+000D; write its glyph '\xE2\x99\xAA' for byte 0Dh, or use "
+     "--encoding cp437\n"},
+    {"NulNeedsCp437",
+     {"--program", "pageview"},
+     std::string("a\0b\n", 4),
      "DOC:1:2: control character U+0000; byte 00h (an anchor) needs --encoding cp437\n"},
-    {"WiderThan80Cells", {"--program", "listview"}, "kurz\n" + repeat("x", 81) + "\n",
+    {"WiderThan80Cells",
+     {"--program", "listview"},
+     "kurz\n" + repeat("x", 81) + "\n",
      "DOC:2:81: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)\n"},
-    {"TabsCountEight", {"--program", "pageview"}, repeat("\t", 10) + "x\n",
+    {"TabsCountEight",
+     {"--program", "pageview"},
+     repeat("\t", 10) + "x\n",
      "DOC:1:11: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)\n"},
     // 10 TABs and 49 markup characters: 80 cells, but 129 bytes of plain text.
-    {"PlainTextPast128", {"--program", "pageview"}, repeat("\t", 10) + repeat("\xCE\xB1", 49) + "\n",
+    {"PlainTextPast128",
+     {"--program", "pageview"},
+     repeat("\t", 10) + repeat("\xCE\xB1", 49) + "\n",
      "DOC:1:59: line is 129 bytes long once TABs are expanded; at most 128 fit the line buffer\n"},
-    {"MarkupOfOtherPairsIsNotFree", {"--program", "pageview", "--markup", "1=20,41"}, repeat("\xCE\xB1", 81) + "\n",
+    {"MarkupOfOtherPairsIsNotFree",
+     {"--program", "pageview", "--markup", "1=20,41"},
+     repeat("\xCE\xB1", 81) + "\n",
      "DOC:1:81: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)\n"},
     {"NoLines", {"--program", "pageview"}, "", "DOC: no lines: a document needs at least one\n"},
-    {"OnlyByteOrderMark", {"--program", "pageview"}, "\xEF\xBB\xBF", "DOC: no lines: a document needs at least one\n"},
-    {"PageviewLineLimit", {"--program", "pageview"}, lines(6145, "z"),
+    {"OnlyByteOrderMark",
+     {"--program", "pageview"},
+     "\xEF\xBB\xBF",
+     "DOC: no lines: a document needs at least one\n"},
+    {"PageviewLineLimit",
+     {"--program", "pageview"},
+     lines(6145, "z"),
      "DOC: 6145 lines; pageview takes at most 6144 (256 pages of 24 lines)\n"},
-    {"ExpectLines", {"--program", "listview", "--expect-lines", "56"}, lines(54, "z") + "z",
+    {"ExpectLines",
+     {"--program", "listview", "--expect-lines", "56"},
+     lines(54, "z") + "z",
      "DOC: 55 lines, but --expect-lines asks for 56\n"},
-    {"ListprintMarkup", {"--program", "listprint"}, "Preis \xCE\xB1" "fett\xCE\xB1\n",
-     "DOC:1:7: markup character E0h ('\xCE\xB1'); listprint prints lines as they are and takes no markup\n"},
-    {"ListprintLongerThan80", {"--program", "listprint"}, repeat("\t", 9) + repeat("-", 9) + "\n",
+    {"ListprintMarkup",
+     {"--program", "listprint"},
+     "Preis \xCE\xB1"
+     "fett\xCE\xB1\n",
+     "DOC:1:7: markup character E0h ('\xCE\xB1'); listprint prints lines as they are and takes no "
+     "markup\n"},
+    {"ListprintLongerThan80",
+     {"--program", "listprint"},
+     repeat("\t", 9) + repeat("-", 9) + "\n",
      "DOC:1:18: line is 81 bytes long once TABs are expanded; listprint prints at most 80\n"},
-    {"ImageReaches64K", {"--program", "listview"}, image_of_size(65280),
-     "DOC: the program image would take 65280 bytes; with the 256-byte program segment prefix it must stay "
+    {"ImageReaches64K",
+     {"--program", "listview"},
+     image_of_size(65280),
+     "DOC: the program image would take 65280 bytes; with the 256-byte program segment prefix it "
+     "must stay "
      "below 64 KB (at most 65279 bytes)\n"},
-    {"EveryBadLineIsReported", {"--program", "pageview", "--expect-lines", "4"}, "\xE2\x82\xAC\ngut\n" + repeat("w", 90) + "\n",
+    {"EveryBadLineIsReported",
+     {"--program", "pageview", "--expect-lines", "4"},
+     "\xE2\x82\xAC\ngut\n" + repeat("w", 90) + "\n",
      "DOC:1:1: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n"
      "DOC:3:81: line is 90 cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)\n"
      "DOC: 3 lines, but --expect-lines asks for 4\n"},
@@ -99,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Compiler, DocumentErrors, ::testing::ValuesIn(kDocument
 
 TEST(DocumentErrors, UnreadableDocument) {
   Workspace ws;
-  const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), ws.path("missing.txt")});
+  const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "-o",
+                                    ws.path("out.img"), ws.path("missing.txt")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, ws.path("missing.txt") + ": cannot read: No such file or directory\n");
   EXPECT_TRUE(ws.files().empty());
@@ -108,7 +156,8 @@ TEST(DocumentErrors, UnreadableDocument) {
 TEST(DocumentErrors, DirectoryAsDocument) {
   Workspace ws;
   std::filesystem::create_directory(ws.path("doc"));
-  const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), ws.path("doc")});
+  const RunResult r = run_docbuild(
+      {"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), ws.path("doc")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, ws.path("doc") + ": cannot read: Is a directory\n");
 }
@@ -117,7 +166,8 @@ TEST(DocumentErrors, AFailedBuildLeavesAnEarlierOutputAsItWas) {
   Workspace ws;
   ws.write("out.img", "old");
   const std::string doc = ws.write("doc.txt", repeat("x", 81) + "\n");
-  const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), doc});
+  const RunResult r =
+      run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), doc});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(ws.read("out.img"), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_EQ(ws.files(), (std::vector<std::string>{"doc.txt", "out.img"}));
@@ -145,7 +195,8 @@ TEST(DocumentErrors, OutputDirectoryMissing) {
 TEST(DocumentErrors, ManyFaultsAreCutShort) {
   Workspace ws;
   const std::string doc = ws.write("doc.txt", lines(60, repeat("x", 81)));
-  const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), doc});
+  const RunResult r =
+      run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), doc});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 51);
   EXPECT_NE(r.err.find("docbuild: 10 more errors not shown\n"), std::string::npos);
@@ -165,7 +216,8 @@ TEST_P(OptionErrors, ReportsTheFaultWithAHintAndWritesNothing) {
   Workspace ws;
   ws.write("doc.txt", "Zeile\n");
   std::vector<std::string> args;
-  for (const std::string& a : c.args) args.push_back(a == "DOC" ? ws.path("doc.txt") : a == "OUT" ? ws.path("out") : a);
+  for (const std::string& a : c.args)
+    args.push_back(a == "DOC" ? ws.path("doc.txt") : a == "OUT" ? ws.path("out") : a);
   const RunResult r = run_docbuild(args);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "docbuild: " + c.message + "\nTry 'docbuild --help' for more information.\n");
@@ -175,60 +227,97 @@ TEST_P(OptionErrors, ReportsTheFaultWithAHintAndWritesNothing) {
 
 const OptionCase kOptionCases[] = {
     {"NoProgram", {"-o", "OUT", "DOC"}, "--program is required (pageview, listview or listprint)"},
-    {"UnknownProgram", {"--program", "viewer", "-o", "OUT", "DOC"},
+    {"UnknownProgram",
+     {"--program", "viewer", "-o", "OUT", "DOC"},
      "--program: 'viewer' is not a program (pageview, listview or listprint)"},
-    {"UnknownTarget", {"--program", "pageview", "--target", "exe", "-o", "OUT", "DOC"},
+    {"UnknownTarget",
+     {"--program", "pageview", "--target", "exe", "-o", "OUT", "DOC"},
      "--target: 'exe' is not a target (" + target_names() + ")"},
-    {"UnknownOption", {"--program", "pageview", "--colour", "1F", "-o", "OUT", "DOC"}, "unknown option '--colour'"},
-    {"UnknownShortOption", {"--program", "pageview", "-x", "-o", "OUT", "DOC"}, "unknown option '-x'"},
+    {"UnknownOption",
+     {"--program", "pageview", "--colour", "1F", "-o", "OUT", "DOC"},
+     "unknown option '--colour'"},
+    {"UnknownShortOption",
+     {"--program", "pageview", "-x", "-o", "OUT", "DOC"},
+     "unknown option '-x'"},
     {"MissingValue", {"--program", "pageview", "DOC", "-o"}, "option '-o' needs a value"},
-    {"OptionTwice", {"--program", "pageview", "--program=listview", "-o", "OUT", "DOC"}, "option '--program' given twice"},
+    {"OptionTwice",
+     {"--program", "pageview", "--program=listview", "-o", "OUT", "DOC"},
+     "option '--program' given twice"},
     {"NoOutput", {"--program", "pageview", "DOC"}, "no output file (-o OUT)"},
     {"NoDocument", {"--program", "pageview", "-o", "OUT"}, "no document given"},
-    {"TwoDocuments", {"--program", "pageview", "-o", "OUT", "DOC", "more.txt"}, "more than one document given ('more.txt')"},
-    {"RuntimeWithoutUse", {"--program", "pageview", "--target", "image", "--runtime", "rt", "-o", "OUT", "DOC"},
+    {"TwoDocuments",
+     {"--program", "pageview", "-o", "OUT", "DOC", "more.txt"},
+     "more than one document given ('more.txt')"},
+    {"RuntimeWithoutUse",
+     {"--program", "pageview", "--target", "image", "--runtime", "rt", "-o", "OUT", "DOC"},
      "--runtime has no use with --target image"},
-    {"Encoding", {"--program", "pageview", "--encoding", "latin1", "-o", "OUT", "DOC"},
+    {"Encoding",
+     {"--program", "pageview", "--encoding", "latin1", "-o", "OUT", "DOC"},
      "--encoding: 'latin1' is not an encoding (utf-8 or cp437)"},
-    {"ExpectLinesZero", {"--program", "pageview", "--expect-lines", "0", "-o", "OUT", "DOC"},
+    {"ExpectLinesZero",
+     {"--program", "pageview", "--expect-lines", "0", "-o", "OUT", "DOC"},
      "--expect-lines: '0' is not a line count (1 to 65535)"},
-    {"ExpectLinesText", {"--program", "pageview", "--expect-lines", "12x", "-o", "OUT", "DOC"},
+    {"ExpectLinesText",
+     {"--program", "pageview", "--expect-lines", "12x", "-o", "OUT", "DOC"},
      "--expect-lines: '12x' is not a line count (1 to 65535)"},
-    {"TextAttrRange", {"--program", "pageview", "--text-attr", "100", "-o", "OUT", "DOC"},
+    {"TextAttrRange",
+     {"--program", "pageview", "--text-attr", "100", "-o", "OUT", "DOC"},
      "--text-attr: attribute '100' is out of range (00 to FF)"},
-    {"StatusAttrNotHex", {"--program", "pageview", "--status-attr", "G1", "-o", "OUT", "DOC"},
+    {"StatusAttrNotHex",
+     {"--program", "pageview", "--status-attr", "G1", "-o", "OUT", "DOC"},
      "--status-attr: attribute 'G1' is not a hexadecimal byte (00 to FF)"},
-    {"MarkupPairRange", {"--program", "pageview", "--markup", "5=20,E0", "-o", "OUT", "DOC"},
+    {"MarkupPairRange",
+     {"--program", "pageview", "--markup", "5=20,E0", "-o", "OUT", "DOC"},
      "--markup: pair '5' is out of range (1 to 4)"},
-    {"MarkupForm", {"--program", "pageview", "--markup", "1=20", "-o", "OUT", "DOC"},
+    {"MarkupForm",
+     {"--program", "pageview", "--markup", "1=20", "-o", "OUT", "DOC"},
      "--markup: '1=20' is not of the form K=AA,CC (pair 1 to 4, attribute, character)"},
-    {"MarkupAttributeRange", {"--program", "pageview", "--markup", "2=1FF,E2", "-o", "OUT", "DOC"},
+    {"MarkupAttributeRange",
+     {"--program", "pageview", "--markup", "2=1FF,E2", "-o", "OUT", "DOC"},
      "--markup: attribute '1FF' is out of range (00 to FF)"},
-    {"MarkupCharacterNotHex", {"--program", "pageview", "--markup", "2=50,", "-o", "OUT", "DOC"},
+    {"MarkupCharacterNotHex",
+     {"--program", "pageview", "--markup", "2=50,", "-o", "OUT", "DOC"},
      "--markup: character '' is not a hexadecimal byte (00 to FF)"},
-    {"MarkupTab", {"--program", "pageview", "--markup", "1=20,09", "-o", "OUT", "DOC"},
+    {"MarkupTab",
+     {"--program", "pageview", "--markup", "1=20,09", "-o", "OUT", "DOC"},
      "--markup: pair 1 cannot use 09h as its character: 09h is TAB in a line"},
-    {"MarkupPairTwice", {"--program", "pageview", "--markup", "1=20,E0", "--markup", "1=20,E1", "-o", "OUT", "DOC"},
+    {"MarkupPairTwice",
+     {"--program", "pageview", "--markup", "1=20,E0", "--markup", "1=20,E1", "-o", "OUT", "DOC"},
      "--markup: pair 1 given twice"},
-    {"MarkupListPairTwice", {"--program", "pageview", "--markup", "2=20,E0", "2=20,E1", "-o", "OUT", "DOC"},
+    {"MarkupListPairTwice",
+     {"--program", "pageview", "--markup", "2=20,E0", "2=20,E1", "-o", "OUT", "DOC"},
      "--markup: pair 2 given twice"},
-    {"ExportDrive", {"--program", "pageview", "--export-name", "A:INFO.TXT", "-o", "OUT", "DOC"},
+    {"ExportDrive",
+     {"--program", "pageview", "--export-name", "A:INFO.TXT", "-o", "OUT", "DOC"},
      "--export-name: 'A:INFO.TXT' names a drive; give a plain file name"},
-    {"ExportPath", {"--program", "pageview", "--export-name", "TEXT\\INFO.TXT", "-o", "OUT", "DOC"},
+    {"ExportPath",
+     {"--program", "pageview", "--export-name", "TEXT\\INFO.TXT", "-o", "OUT", "DOC"},
      "--export-name: 'TEXT\\INFO.TXT' holds a path; give a plain file name"},
-    {"ExportUnixPath", {"--program", "pageview", "--export-name", "../INFO.TXT", "-o", "OUT", "DOC"},
+    {"ExportUnixPath",
+     {"--program", "pageview", "--export-name", "../INFO.TXT", "-o", "OUT", "DOC"},
      "--export-name: '../INFO.TXT' holds a path; give a plain file name"},
-    {"ExportNameLong", {"--program", "pageview", "--export-name", "INFORMATION.TXT", "-o", "OUT", "DOC"},
-     "--export-name: 'INFORMATION.TXT' is not a DOS file name (1 to 8 characters, optionally a dot and 1 to 3 more)"},
-    {"ExportExtensionLong", {"--program", "pageview", "--export-name", "INFO.TEXT", "-o", "OUT", "DOC"},
-     "--export-name: 'INFO.TEXT' is not a DOS file name (1 to 8 characters, optionally a dot and 1 to 3 more)"},
-    {"ExportTwoDots", {"--program", "pageview", "--export-name", "A.B.C", "-o", "OUT", "DOC"},
-     "--export-name: 'A.B.C' is not a DOS file name (1 to 8 characters, optionally a dot and 1 to 3 more)"},
-    {"ExportEmptyExtension", {"--program", "pageview", "--export-name", "INFO.", "-o", "OUT", "DOC"},
-     "--export-name: 'INFO.' is not a DOS file name (1 to 8 characters, optionally a dot and 1 to 3 more)"},
-    {"ExportBlank", {"--program", "pageview", "--export-name", "MY FILE", "-o", "OUT", "DOC"},
+    {"ExportNameLong",
+     {"--program", "pageview", "--export-name", "INFORMATION.TXT", "-o", "OUT", "DOC"},
+     "--export-name: 'INFORMATION.TXT' is not a DOS file name (1 to 8 characters, optionally a dot "
+     "and 1 to 3 more)"},
+    {"ExportExtensionLong",
+     {"--program", "pageview", "--export-name", "INFO.TEXT", "-o", "OUT", "DOC"},
+     "--export-name: 'INFO.TEXT' is not a DOS file name (1 to 8 characters, optionally a dot and 1 "
+     "to 3 more)"},
+    {"ExportTwoDots",
+     {"--program", "pageview", "--export-name", "A.B.C", "-o", "OUT", "DOC"},
+     "--export-name: 'A.B.C' is not a DOS file name (1 to 8 characters, optionally a dot and 1 to "
+     "3 more)"},
+    {"ExportEmptyExtension",
+     {"--program", "pageview", "--export-name", "INFO.", "-o", "OUT", "DOC"},
+     "--export-name: 'INFO.' is not a DOS file name (1 to 8 characters, optionally a dot and 1 to "
+     "3 more)"},
+    {"ExportBlank",
+     {"--program", "pageview", "--export-name", "MY FILE", "-o", "OUT", "DOC"},
      "--export-name: 'MY FILE' holds ' ', which a DOS file name cannot"},
-    {"ExportEmpty", {"--program", "pageview", "--export-name=", "-o", "OUT", "DOC"}, "--export-name: '' is empty"},
+    {"ExportEmpty",
+     {"--program", "pageview", "--export-name=", "-o", "OUT", "DOC"},
+     "--export-name: '' is empty"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Compiler, OptionErrors, ::testing::ValuesIn(kOptionCases),
@@ -237,10 +326,12 @@ INSTANTIATE_TEST_SUITE_P(Compiler, OptionErrors, ::testing::ValuesIn(kOptionCase
 TEST(OptionErrors, MissingDefaultRuntimeNamesWhereItWasLooked) {
   Workspace ws;
   const std::string doc = ws.write("doc.txt", "Zeile\n");
-  const RunResult r = run_docbuild({"--program", "listview", "-o", ws.path("out"), doc}, ws.path("bin"));
+  const RunResult r =
+      run_docbuild({"--program", "listview", "-o", ws.path("out"), doc}, ws.path("bin"));
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, ws.path("lib/lesomatik/listview") +
-                       ": no listview runtime here; build the runtimes first, or give --runtime FILE\n");
+  EXPECT_EQ(r.err,
+            ws.path("lib/lesomatik/listview") +
+                ": no listview runtime here; build the runtimes first, or give --runtime FILE\n");
   EXPECT_EQ(ws.files(), std::vector<std::string>{"doc.txt"});
 }
 
@@ -249,7 +340,8 @@ TEST(Options, HelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: docbuild --program pageview|listview|listprint", 0), 0u);
   EXPECT_NE(help.out.find("An empty line is stored as one space."), std::string::npos);
-  for (size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1) {
+  for (size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos;
+       start = end + 1) {
     std::string line = help.out.substr(start, end - start);
     size_t cells = 0;
     for (unsigned char c : line) cells += (c & 0xC0) != 0x80;

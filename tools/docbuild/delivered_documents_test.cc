@@ -28,9 +28,12 @@ TEST_P(DeliveredDocuments, KeepTheirStructure) {
 }
 
 const Delivered kDelivered[] = {
-    {"info", Program::pageview, 528, "INFOTXT.TXT"},   {"handbuch", Program::pageview, 432, "INFOTXT.TXT"},
-    {"share", Program::pageview, 480, "SHARETXT.TXT"}, {"bestell", Program::pageview, 384, "SHARETXT.TXT"},
-    {"preise", Program::listview, 55, "PREISE.TXT"},   {"preisdr", Program::listprint, 55, "PREISDR.TXT"},
+    {"info", Program::pageview, 528, "INFOTXT.TXT"},
+    {"handbuch", Program::pageview, 432, "INFOTXT.TXT"},
+    {"share", Program::pageview, 480, "SHARETXT.TXT"},
+    {"bestell", Program::pageview, 384, "SHARETXT.TXT"},
+    {"preise", Program::listview, 55, "PREISE.TXT"},
+    {"preisdr", Program::listprint, 55, "PREISDR.TXT"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Build, DeliveredDocuments, ::testing::ValuesIn(kDelivered),

@@ -11,7 +11,8 @@ std::string format(const Diagnostic& d) {
 }
 
 BuildError::BuildError(std::vector<Diagnostic> diagnostics)
-    : std::runtime_error(diagnostics.empty() ? std::string("build failed") : format(diagnostics.front())),
+    : std::runtime_error(diagnostics.empty() ? std::string("build failed")
+                                             : format(diagnostics.front())),
       diagnostics_(std::move(diagnostics)) {}
 
 std::string hex_byte(unsigned value) {

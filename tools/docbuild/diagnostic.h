@@ -22,8 +22,10 @@ std::string format(const Diagnostic& d);
 class BuildError : public std::runtime_error {
  public:
   explicit BuildError(std::vector<Diagnostic> diagnostics);
-  explicit BuildError(Diagnostic diagnostic) : BuildError(std::vector<Diagnostic>{std::move(diagnostic)}) {}
-  BuildError(std::string file, std::string message) : BuildError(Diagnostic{std::move(file), 0, 0, std::move(message)}) {}
+  explicit BuildError(Diagnostic diagnostic)
+      : BuildError(std::vector<Diagnostic>{std::move(diagnostic)}) {}
+  BuildError(std::string file, std::string message)
+      : BuildError(Diagnostic{std::move(file), 0, 0, std::move(message)}) {}
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
 
  private:

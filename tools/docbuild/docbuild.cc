@@ -22,7 +22,8 @@ bool same_file(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-CompiledDocument compile_source(const std::string& file, std::string_view content, const BuildOptions& options) {
+CompiledDocument compile_source(const std::string& file, std::string_view content,
+                                const BuildOptions& options) {
   std::vector<Diagnostic> problems;
   const std::vector<LineBytes> lines = decode_source(file, content, options.encoding, problems);
   check_lines(file, lines, options, problems);
@@ -34,19 +35,23 @@ std::string runtime_path(const BuildOptions& options, const std::string& executa
   if (!options.runtime.empty()) return options.runtime;
   const std::string program(program_name(options.program));
   // The DOS code images lie in dos/ beside bin/ (build/dos/<program>.bin).
-  const std::filesystem::path path = options.target == "dos"
-                                         ? std::filesystem::path(executable_dir) / ".." / "dos" / (program + ".bin")
-                                         : std::filesystem::path(executable_dir) / ".." / "lib" / "lesomatik" / program;
+  const std::filesystem::path path =
+      options.target == "dos"
+          ? std::filesystem::path(executable_dir) / ".." / "dos" / (program + ".bin")
+          : std::filesystem::path(executable_dir) / ".." / "lib" / "lesomatik" / program;
   return path.lexically_normal().string();
 }
 
 void build(const BuildOptions& options, const std::string& executable_dir) {
   const Target* target = find_target(options.target);
-  if (target == nullptr) throw BuildError(Diagnostic{"", 0, 0, "no target '" + options.target + "'"});
-  const std::string runtime = target->uses_runtime ? runtime_path(options, executable_dir) : std::string();
+  if (target == nullptr)
+    throw BuildError(Diagnostic{"", 0, 0, "no target '" + options.target + "'"});
+  const std::string runtime =
+      target->uses_runtime ? runtime_path(options, executable_dir) : std::string();
   if (target->uses_runtime && options.runtime.empty() && !std::filesystem::exists(runtime)) {
-    throw BuildError(runtime, "no " + std::string(program_name(options.program)) +
-                                  " runtime here; build the runtimes first, or give --runtime FILE");
+    throw BuildError(runtime,
+                     "no " + std::string(program_name(options.program)) +
+                         " runtime here; build the runtimes first, or give --runtime FILE");
   }
   // The output replaces its file by a rename: it must not be the document or the runtime.
   if (same_file(options.output, options.document)) {
@@ -56,7 +61,8 @@ void build(const BuildOptions& options, const std::string& executable_dir) {
     throw BuildError(options.output, "the output would replace the runtime itself");
   }
 
-  const CompiledDocument document = compile_source(options.document, read_source_file(options.document), options);
+  const CompiledDocument document =
+      compile_source(options.document, read_source_file(options.document), options);
   target->write(TargetRequest{options, document, runtime});
 }
 
@@ -76,7 +82,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   } catch (const BuildError& e) {
     const auto& all = e.diagnostics();
     for (size_t i = 0; i < all.size() && i < MAX_MESSAGES; ++i) err << format(all[i]) << '\n';
-    if (all.size() > MAX_MESSAGES) err << "docbuild: " << all.size() - MAX_MESSAGES << " more errors not shown\n";
+    if (all.size() > MAX_MESSAGES)
+      err << "docbuild: " << all.size() - MAX_MESSAGES << " more errors not shown\n";
   } catch (const std::exception& e) {
     err << "docbuild: " << e.what() << '\n';
   }

@@ -14,7 +14,8 @@ namespace docbuild {
 
 // Decodes and checks the text of a document (file names it in messages) and lays out its header
 // and records. Throws BuildError with every fault found. Needs no file: the fuzzer calls it.
-CompiledDocument compile_source(const std::string& file, std::string_view content, const BuildOptions& options);
+CompiledDocument compile_source(const std::string& file, std::string_view content,
+                                const BuildOptions& options);
 
 // Reads options.document, checks it, and writes options.output through the chosen target.
 // executable_dir is where docbuild lies; the default runtime is found from there.

@@ -19,8 +19,8 @@ struct Process {
 };
 
 Process run_executable(const Workspace& ws, const std::string& args) {
-  const std::string command = std::string("'") + DOCBUILD_EXECUTABLE + "' " + args + " >'" + ws.path("stdout") +
-                              "' 2>'" + ws.path("stderr") + "'";
+  const std::string command = std::string("'") + DOCBUILD_EXECUTABLE + "' " + args + " >'" +
+                              ws.path("stdout") + "' 2>'" + ws.path("stderr") + "'";
   const int raw = std::system(command.c_str());
   const auto text = [&](const char* name) {
     const std::vector<uint8_t> bytes = ws.read(name);
@@ -41,7 +41,8 @@ TEST(Executable, HelpGoesToStdout) {
 TEST(Executable, BuildsAnImage) {
   Workspace ws;
   const std::string doc = ws.write("doc.txt", "Hallo\n");
-  const Process p = run_executable(ws, "--program listprint --target=image -o '" + ws.path("doc.img") + "' '" + doc + "'");
+  const Process p = run_executable(
+      ws, "--program listprint --target=image -o '" + ws.path("doc.img") + "' '" + doc + "'");
   EXPECT_EQ(p.status, 0) << p.err;
   EXPECT_EQ(p.out + p.err, "");
   EXPECT_EQ(ws.read("doc.img").size(), 45u + 6u);
@@ -50,13 +51,15 @@ TEST(Executable, BuildsAnImage) {
 TEST(Executable, FaultsGoToStderrWithStatus1) {
   Workspace ws;
   const std::string doc = ws.write("doc.txt", "\xE2\x82\xAC\n");
-  Process p = run_executable(ws, "--program pageview --target image -o '" + ws.path("doc.img") + "' '" + doc + "'");
+  Process p = run_executable(
+      ws, "--program pageview --target image -o '" + ws.path("doc.img") + "' '" + doc + "'");
   EXPECT_EQ(p.status, 1);
   EXPECT_EQ(p.out, "");
   EXPECT_EQ(p.err, doc + ":1:1: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n");
   p = run_executable(ws, "--bogus");
   EXPECT_EQ(p.status, 1);
-  EXPECT_EQ(p.err, "docbuild: unknown option '--bogus'\nTry 'docbuild --help' for more information.\n");
+  EXPECT_EQ(p.err,
+            "docbuild: unknown option '--bogus'\nTry 'docbuild --help' for more information.\n");
   EXPECT_EQ(ws.files(), std::vector<std::string>{"doc.txt"});
 }
 

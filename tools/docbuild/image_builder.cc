@@ -7,7 +7,8 @@
 
 namespace docbuild {
 
-CompiledDocument compile_document(const std::vector<LineBytes>& lines, const BuildOptions& options) {
+CompiledDocument compile_document(const std::vector<LineBytes>& lines,
+                                  const BuildOptions& options) {
   CompiledDocument out;
   out.line_count = static_cast<uint16_t>(lines.size());
   DocumentHeader h{};
@@ -19,7 +20,8 @@ CompiledDocument compile_document(const std::vector<LineBytes>& lines, const Bui
   h.reserved_text[1] = 0x0A;
   std::memset(h.reserved_text + 2, ' ', sizeof h.reserved_text - 2);
   std::memset(h.export_name, 0, sizeof h.export_name);
-  std::memcpy(h.export_name, options.export_name.data(), std::min(options.export_name.size(), sizeof h.export_name - 1));
+  std::memcpy(h.export_name, options.export_name.data(),
+              std::min(options.export_name.size(), sizeof h.export_name - 1));
   // The header's numbers are little-endian, as on the PC; write them so on any host.
   std::memcpy(out.header.data(), &h, HEADER_SIZE);
   out.header[0] = static_cast<uint8_t>(out.line_count & 0xFF);
@@ -41,10 +43,11 @@ std::vector<uint8_t> host_image(const CompiledDocument& document) {
 
 void check_image_fits(const std::string& document_file, size_t image_size) {
   if (image_size > MAX_IMAGE_BYTES) {
-    throw BuildError(document_file,
-                     "the program image would take " + std::to_string(image_size) +
-                         " bytes; with the 256-byte program segment prefix it must stay below 64 KB (at most " +
-                         std::to_string(MAX_IMAGE_BYTES) + " bytes)");
+    throw BuildError(
+        document_file,
+        "the program image would take " + std::to_string(image_size) +
+            " bytes; with the 256-byte program segment prefix it must stay below 64 KB (at most " +
+            std::to_string(MAX_IMAGE_BYTES) + " bytes)");
   }
 }
 

@@ -15,7 +15,8 @@ namespace docbuild {
 
 // The first rule that image (from byte 0, line records from records_start to its end) breaks
 // for program, or nothing when it keeps them all.
-std::optional<std::string> image_fault(std::span<const uint8_t> image, uint16_t records_start, Program program);
+std::optional<std::string> image_fault(std::span<const uint8_t> image, uint16_t records_start,
+                                       Program program);
 
 }  // namespace docbuild
 

@@ -23,7 +23,7 @@ unsigned plain_length(const LineBytes& line);
 // Appends a diagnostic for every line that breaks a rule of options.program (width, plain text
 // length, and for listprint no markup and at most 80 bytes), then for the line count (none, past
 // pageview's 6144, other than --expect-lines).
-void check_lines(const std::string& file, const std::vector<LineBytes>& lines, const BuildOptions& options,
-                 std::vector<Diagnostic>& problems);
+void check_lines(const std::string& file, const std::vector<LineBytes>& lines,
+                 const BuildOptions& options, std::vector<Diagnostic>& problems);
 
 }  // namespace docbuild

@@ -20,7 +20,8 @@ std::string executable_dir(const char* argv0) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const int status = docbuild::run(args, std::cout, std::cerr, executable_dir(argc > 0 ? argv[0] : "docbuild"));
+  const int status =
+      docbuild::run(args, std::cout, std::cerr, executable_dir(argc > 0 ? argv[0] : "docbuild"));
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "docbuild: cannot write to standard output\n";

@@ -14,7 +14,9 @@ namespace {
 constexpr size_t MAGIC_SIZE = sizeof IMAGE_SLOT_MAGIC;
 constexpr size_t SLOT_HEADER_SIZE = offsetof(NativeSlot, image);
 
-uint32_t read_u32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t read_u32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 uint16_t read_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 void write_u32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -50,26 +52,33 @@ void fill_slot(std::vector<uint8_t>& runtime, const std::string& runtime_file, P
                std::span<const uint8_t> image, uint16_t records_start) {
   const std::vector<size_t> found = magic_positions(runtime);
   if (found.empty()) {
-    throw BuildError(runtime_file, "no image slot in the file (no \"LESOMATIK-SLOT1\"); is it a Lesomatik runtime?");
+    throw BuildError(
+        runtime_file,
+        "no image slot in the file (no \"LESOMATIK-SLOT1\"); is it a Lesomatik runtime?");
   }
   if (found.size() > 1) {
-    throw BuildError(runtime_file, std::to_string(found.size()) +
-                                       " image slot markers in the file; a runtime has exactly one");
+    throw BuildError(runtime_file,
+                     std::to_string(found.size()) +
+                         " image slot markers in the file; a runtime has exactly one");
   }
   const size_t at = found.front();
-  if (at + SLOT_HEADER_SIZE > runtime.size()) throw BuildError(runtime_file, "the image slot is cut off by the end of the file");
+  if (at + SLOT_HEADER_SIZE > runtime.size())
+    throw BuildError(runtime_file, "the image slot is cut off by the end of the file");
   uint8_t* slot = runtime.data() + at;
   const uint32_t capacity = read_u32(slot + offsetof(NativeSlot, capacity));
   if (capacity > runtime.size() - at - SLOT_HEADER_SIZE) {
-    throw BuildError(runtime_file, "the image slot (" + std::to_string(capacity) + " bytes) runs past the end of the file");
+    throw BuildError(runtime_file, "the image slot (" + std::to_string(capacity) +
+                                       " bytes) runs past the end of the file");
   }
   const uint16_t slot_program_value = read_u16(slot + offsetof(NativeSlot, program));
   if (slot_program_value != static_cast<uint16_t>(slot_program(program))) {
-    throw BuildError(runtime_file, "this is the runtime of " + runtime_program_name(slot_program_value) +
-                                       ", not of " + std::string(program_name(program)));
+    throw BuildError(runtime_file, "this is the runtime of " +
+                                       runtime_program_name(slot_program_value) + ", not of " +
+                                       std::string(program_name(program)));
   }
   if (image.size() > capacity) {
-    throw BuildError(runtime_file, "the image (" + std::to_string(image.size()) + " bytes) does not fit the slot of " +
+    throw BuildError(runtime_file, "the image (" + std::to_string(image.size()) +
+                                       " bytes) does not fit the slot of " +
                                        std::to_string(capacity) + " bytes");
   }
   write_u32(slot + offsetof(NativeSlot, image_size), static_cast<uint32_t>(image.size()));

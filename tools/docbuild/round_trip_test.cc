@@ -11,9 +11,9 @@
 namespace docbuild {
 namespace {
 
+using testing::run_docbuild;
 using testing::RunResult;
 using testing::Workspace;
-using testing::run_docbuild;
 
 // The plain text expand_line gives for the line, as UTF-8.
 std::string plain_line(uint16_t index) {
@@ -25,21 +25,26 @@ std::string plain_line(uint16_t index) {
 TEST(RoundTrip, Utf8DocumentComesBackThroughTheCore) {
   const std::string document =
       "Produktinformation f\xC3\xBCr WUPPO\r\n"
-      "\tPreis:\t\xCE\xB1" "49,- DM\xCE\xB1\r\n"
+      "\tPreis:\t\xCE\xB1"
+      "49,- DM\xCE\xB1\r\n"
       "\r\n"
-      "\xE2\x98\xBA Gr\xC3\xBC\xC3\x9F" "e \xE2\x86\x91\xE2\x86\x93 \xE2\x8C\x82 \xC2\xB1 \xE2\x95\x90\xE2\x95\x90\n"
+      "\xE2\x98\xBA Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x86\x91\xE2\x86\x93 \xE2\x8C\x82 \xC2\xB1 \xE2\x95\x90\xE2\x95\x90\n"
       "Ende";
   const std::vector<std::string> expected = {
       "Produktinformation f\xC3\xBCr WUPPO",
-      "        Preis:        \xCE\xB1" "49,- DM\xCE\xB1",
+      "        Preis:        \xCE\xB1"
+      "49,- DM\xCE\xB1",
       " ",
-      "\xE2\x98\xBA Gr\xC3\xBC\xC3\x9F" "e \xE2\x86\x91\xE2\x86\x93 \xE2\x8C\x82 \xC2\xB1 \xE2\x95\x90\xE2\x95\x90",
+      "\xE2\x98\xBA Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x86\x91\xE2\x86\x93 \xE2\x8C\x82 \xC2\xB1 \xE2\x95\x90\xE2\x95\x90",
       "Ende",
   };
   Workspace ws;
   const std::string doc = ws.write("info.txt", document);
-  const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "--export-name", "SHARETXT.TXT",
-                                    "--text-attr", "0x17", "--markup", "3=70,E3", "4=15,f2h", "-o", ws.path("info.img"), doc});
+  const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "--export-name",
+                                    "SHARETXT.TXT", "--text-attr", "0x17", "--markup", "3=70,E3",
+                                    "4=15,f2h", "-o", ws.path("info.img"), doc});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::vector<uint8_t> image = ws.read("info.img");
@@ -59,13 +64,17 @@ TEST(RoundTrip, Utf8DocumentComesBackThroughTheCore) {
     EXPECT_EQ(header().markup_pairs[i].character, pairs[i].character);
   }
   EXPECT_EQ(std::string(header().export_name), "SHARETXT.TXT");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(header().reserved_text), 16), "\r\n              ");
-  for (uint16_t i = 0; i < expected.size(); ++i) EXPECT_EQ(plain_line(i), expected[i]) << "line " << i;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(header().reserved_text), 16),
+            "\r\n              ");
+  for (uint16_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(plain_line(i), expected[i]) << "line " << i;
   // The stored line keeps its TABs and markup bytes; only expand_line widens them.
   const LineRecord preis = find_line(1);
   EXPECT_EQ(std::vector<uint8_t>(record_text(preis), record_text(preis) + record_length(preis)),
-            (std::vector<uint8_t>{0x09, 'P', 'r', 'e', 'i', 's', ':', 0x09, 0xE0, '4', '9', ',', '-', ' ', 'D', 'M', 0xE0}));
-  EXPECT_EQ(find_line(header().line_count), emu::machine().image.data() + emu::machine().image.size());
+            (std::vector<uint8_t>{0x09, 'P', 'r', 'e', 'i', 's', ':', 0x09, 0xE0, '4', '9', ',',
+                                  '-', ' ', 'D', 'M', 0xE0}));
+  EXPECT_EQ(find_line(header().line_count),
+            emu::machine().image.data() + emu::machine().image.size());
 }
 
 TEST(RoundTrip, ExtremeLinesAreAccepted) {
@@ -78,8 +87,8 @@ TEST(RoundTrip, ExtremeLinesAreAccepted) {
   for (int i = 2; i < 6144; ++i) document += "z\n";
   Workspace ws;
   const std::string doc = ws.write("big.txt", document);
-  const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "--expect-lines", "6144",
-                                    "-o", ws.path("big.img"), doc});
+  const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "--expect-lines",
+                                    "6144", "-o", ws.path("big.img"), doc});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<uint8_t> image = ws.read("big.img");
   EXPECT_EQ(image_fault(image, HOST_RECORDS_START, Program::pageview), std::nullopt);
@@ -94,11 +103,14 @@ TEST(RoundTrip, ExtremeLinesAreAccepted) {
 
 TEST(RoundTrip, Cp437DocumentKeepsAnchorsAndDefaultsPerProgram) {
   Workspace ws;
-  const std::string doc = ws.write("preise.txt", std::string("\x00" "Anker\xFF\n\xDB\xB1\n", 10));
-  for (const auto& [program, name] : {std::pair{"pageview", "INFOTXT.TXT"}, std::pair{"listview", "PREISE.TXT"},
-                                      std::pair{"listprint", "PREISDR.TXT"}}) {
-    const RunResult r = run_docbuild({"--program", program, "--target", "image", "--encoding", "cp437", "-o",
-                                      ws.path("out.img"), doc});
+  const std::string doc = ws.write("preise.txt", std::string("\x00"
+                                                             "Anker\xFF\n\xDB\xB1\n",
+                                                             10));
+  for (const auto& [program, name] :
+       {std::pair{"pageview", "INFOTXT.TXT"}, std::pair{"listview", "PREISE.TXT"},
+        std::pair{"listprint", "PREISDR.TXT"}}) {
+    const RunResult r = run_docbuild({"--program", program, "--target", "image", "--encoding",
+                                      "cp437", "-o", ws.path("out.img"), doc});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<uint8_t> image = ws.read("out.img");
     emu::machine().reset();

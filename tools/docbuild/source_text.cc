@@ -64,7 +64,9 @@ LineBytes decode_utf8_line(const std::string& file, int line_number, std::string
 }  // namespace
 
 std::string read_source_file(const std::string& path) {
-  const auto fail = [&](int error) { throw BuildError(path, std::string("cannot read: ") + std::strerror(error)); };
+  const auto fail = [&](int error) {
+    throw BuildError(path, std::string("cannot read: ") + std::strerror(error));
+  };
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(errno);
   struct stat info {};
@@ -90,9 +92,10 @@ std::string read_source_file(const std::string& path) {
   return content;
 }
 
-std::vector<LineBytes> decode_source(const std::string& file, std::string_view content, Encoding encoding,
-                                     std::vector<Diagnostic>& problems) {
-  if (encoding == Encoding::utf8 && content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+std::vector<LineBytes> decode_source(const std::string& file, std::string_view content,
+                                     Encoding encoding, std::vector<Diagnostic>& problems) {
+  if (encoding == Encoding::utf8 && content.substr(0, 3) == "\xEF\xBB\xBF")
+    content.remove_prefix(3);
   std::vector<LineBytes> lines;
   size_t start = 0;
   while (start < content.size()) {
@@ -102,8 +105,9 @@ std::vector<LineBytes> decode_source(const std::string& file, std::string_view c
     std::string_view text = content.substr(start, end - start);
     if (next != end && !text.empty() && text.back() == '\r') text.remove_suffix(1);
     const int line_number = static_cast<int>(lines.size()) + 1;
-    LineBytes bytes = encoding == Encoding::cp437 ? LineBytes(text.begin(), text.end())
-                                                  : decode_utf8_line(file, line_number, text, problems);
+    LineBytes bytes = encoding == Encoding::cp437
+                          ? LineBytes(text.begin(), text.end())
+                          : decode_utf8_line(file, line_number, text, problems);
     if (bytes.empty()) bytes.push_back(' ');
     lines.push_back(std::move(bytes));
     start = next;

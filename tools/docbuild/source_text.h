@@ -22,7 +22,7 @@ std::string read_source_file(const std::string& path);
 // makes no extra line) and gives each as code page 437 bytes. An empty line becomes one space.
 // A character that cannot be stored is reported in problems and stands as '?' in its line, so
 // that later checks still see the right columns.
-std::vector<LineBytes> decode_source(const std::string& file, std::string_view content, Encoding encoding,
-                                     std::vector<Diagnostic>& problems);
+std::vector<LineBytes> decode_source(const std::string& file, std::string_view content,
+                                     Encoding encoding, std::vector<Diagnostic>& problems);
 
 }  // namespace docbuild

@@ -8,7 +8,8 @@
 namespace docbuild {
 namespace {
 
-std::vector<LineBytes> decode(std::string_view text, Encoding encoding, std::vector<Diagnostic>* problems = nullptr) {
+std::vector<LineBytes> decode(std::string_view text, Encoding encoding,
+                              std::vector<Diagnostic>* problems = nullptr) {
   std::vector<Diagnostic> found;
   auto lines = decode_source("doc.txt", text, encoding, found);
   if (problems) {
@@ -38,12 +39,9 @@ TEST(SourceText, Utf8DocumentGivesTheBytesOfItsGlyphs) {
 
 TEST(SourceText, LineEnds) {
   const std::pair<std::string, std::vector<std::string>> cases[] = {
-      {"a\nb\n", {"a", "b"}},
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb", {"a", "b"}},
-      {"a\n\n\r\nb\n", {"a", " ", " ", "b"}},
-      {"\n", {" "}},
-      {"\xEF\xBB\xBFx\n", {"x"}},
+      {"a\nb\n", {"a", "b"}}, {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},   {"a\n\n\r\nb\n", {"a", " ", " ", "b"}},
+      {"\n", {" "}},          {"\xEF\xBB\xBFx\n", {"x"}},
   };
   for (const auto& [text, want] : cases) {
     std::vector<LineBytes> expected;
@@ -57,7 +55,10 @@ TEST(SourceText, LineEnds) {
 
 TEST(SourceText, Cp437DocumentKeepsEveryByte) {
   // Anchors 00h and FFh, a lone CR, markup and high bytes all stay; only LF ends a line.
-  const std::string text("\x00" "a\xFF\r\xE0\x81\t\x1B\r\n\xDB\xE2", 12);
+  const std::string text(
+      "\x00"
+      "a\xFF\r\xE0\x81\t\x1B\r\n\xDB\xE2",
+      12);
   const auto lines = decode(text, Encoding::cp437);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], (LineBytes{0x00, 'a', 0xFF, 0x0D, 0xE0, 0x81, 0x09, 0x1B}));

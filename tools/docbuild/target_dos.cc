@@ -40,9 +40,11 @@ std::string program_of(uint16_t value) {
 
 std::vector<uint8_t> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw BuildError(path, std::string("cannot read the DOS code image: ") + std::strerror(errno));
+  if (!in)
+    throw BuildError(path, std::string("cannot read the DOS code image: ") + std::strerror(errno));
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw BuildError(path, std::string("cannot read the DOS code image: ") + std::strerror(errno));
+  if (in.bad())
+    throw BuildError(path, std::string("cannot read the DOS code image: ") + std::strerror(errno));
   return bytes;
 }
 
@@ -50,7 +52,8 @@ void write_dos(const TargetRequest& request) {
   const DosCodeImage code = parse_dos_code_image(read_file(request.runtime), request.runtime);
   if (code.program != static_cast<uint16_t>(slot_program(request.options.program))) {
     throw BuildError(request.runtime, "this is the DOS code image of " + program_of(code.program) +
-                                          ", not of " + std::string(program_name(request.options.program)));
+                                          ", not of " +
+                                          std::string(program_name(request.options.program)));
   }
   const std::vector<uint8_t> exe =
       dos_executable(code, request.document, request.options.program, request.options.document);
@@ -73,8 +76,8 @@ DosCodeImage parse_dos_code_image(std::span<const uint8_t> bytes, const std::str
   code.image_limit = read_u16(bytes.data() + dos_image::IMAGE_LIMIT_OFFSET);
   code.program = read_u16(bytes.data() + dos_image::PROGRAM_OFFSET);
   if (code.records_start != bytes.size()) {
-    throw fail("it holds " + std::to_string(bytes.size()) + " bytes but says its records start at " +
-               std::to_string(code.records_start));
+    throw fail("it holds " + std::to_string(bytes.size()) +
+               " bytes but says its records start at " + std::to_string(code.records_start));
   }
   if (code.image_limit < code.records_start || dos_image::LOAD_OFFSET + code.image_limit > 65536) {
     throw fail("its image limit " + std::to_string(code.image_limit) + " is out of place");
@@ -90,23 +93,24 @@ std::vector<uint8_t> mz_header(size_t image_size) {
   const size_t file_size = MZ_HEADER_BYTES + image_size;
   const uint16_t image_paragraphs = static_cast<uint16_t>((image_size + PARAGRAPH - 1) / PARAGRAPH);
   // Exactly the rest of the segment, at least and at most: the stack lies at its top.
-  const uint16_t extra_paragraphs = static_cast<uint16_t>(SEGMENT_PARAGRAPHS_ABOVE_PSP - image_paragraphs);
+  const uint16_t extra_paragraphs =
+      static_cast<uint16_t>(SEGMENT_PARAGRAPHS_ABOVE_PSP - image_paragraphs);
   std::vector<uint8_t> h(MZ_HEADER_BYTES, 0);
   h[0] = 'M';
   h[1] = 'Z';
-  put_u16(h, 0x02, static_cast<uint16_t>(file_size % 512));        // bytes in the last page
+  put_u16(h, 0x02, static_cast<uint16_t>(file_size % 512));          // bytes in the last page
   put_u16(h, 0x04, static_cast<uint16_t>((file_size + 511) / 512));  // 512-byte pages
   put_u16(h, 0x06, 0);                                               // relocations
   put_u16(h, 0x08, HEADER_PARAGRAPHS);
-  put_u16(h, 0x0A, extra_paragraphs);  // minimum allocation
-  put_u16(h, 0x0C, extra_paragraphs);  // maximum allocation
+  put_u16(h, 0x0A, extra_paragraphs);      // minimum allocation
+  put_u16(h, 0x0C, extra_paragraphs);      // maximum allocation
   put_u16(h, 0x0E, PSP_RELATIVE_SEGMENT);  // SS
   put_u16(h, 0x10, ENTRY_SP);
   put_u16(h, 0x12, 0);  // checksum
   put_u16(h, 0x14, ENTRY_IP);
   put_u16(h, 0x16, PSP_RELATIVE_SEGMENT);  // CS
-  put_u16(h, 0x18, 0x1C);  // the (empty) relocation table follows the fixed fields
-  put_u16(h, 0x1A, 0);     // overlay number
+  put_u16(h, 0x18, 0x1C);                  // the (empty) relocation table follows the fixed fields
+  put_u16(h, 0x1A, 0);                     // overlay number
   return h;
 }
 
@@ -117,8 +121,9 @@ std::vector<uint8_t> dos_executable(const DosCodeImage& code, const CompiledDocu
     const size_t room = code.image_limit - code.records_start;
     throw BuildError(document_file,
                      "the document's line records take " + std::to_string(document.records.size()) +
-                         " bytes; the DOS " + std::string(program_name(program)) + " holds at most " +
-                         std::to_string(room) + " (its code and data end at image byte " +
+                         " bytes; the DOS " + std::string(program_name(program)) +
+                         " holds at most " + std::to_string(room) +
+                         " (its code and data end at image byte " +
                          std::to_string(code.records_start) + ", .bss and the stack begin at " +
                          std::to_string(code.image_limit) + "), " +
                          std::to_string(image_size - code.image_limit) + " bytes too many");
@@ -133,7 +138,8 @@ std::vector<uint8_t> dos_executable(const DosCodeImage& code, const CompiledDocu
   return exe;
 }
 
-const Target dos_target = {"dos", "a 16-bit DOS executable: --runtime build/dos/<program>.bin, then the document",
-                           true, write_dos};
+const Target dos_target = {
+    "dos", "a 16-bit DOS executable: --runtime build/dos/<program>.bin, then the document", true,
+    write_dos};
 
 }  // namespace docbuild

@@ -20,10 +20,10 @@ constexpr size_t MZ_HEADER_BYTES = 64;
 
 // What the linker left in a code image's header place.
 struct DosCodeImage {
-  std::vector<uint8_t> bytes;   // image bytes 0 to records_start - 1
-  uint16_t records_start = 0;   // image offset of the first line record
-  uint16_t image_limit = 0;     // the image must end at or below this offset (.bss begins there)
-  uint16_t program = 0;         // 1 pageview, 2 listview, 3 listprint
+  std::vector<uint8_t> bytes;  // image bytes 0 to records_start - 1
+  uint16_t records_start = 0;  // image offset of the first line record
+  uint16_t image_limit = 0;    // the image must end at or below this offset (.bss begins there)
+  uint16_t program = 0;        // 1 pageview, 2 listview, 3 listprint
 };
 
 // Reads and checks a code image (entry jump, layout magic, sizes). Throws BuildError naming file.

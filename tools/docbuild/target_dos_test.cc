@@ -11,14 +11,17 @@
 namespace docbuild {
 namespace {
 
+using testing::run_docbuild;
 using testing::RunResult;
 using testing::Workspace;
-using testing::run_docbuild;
 
-uint16_t u16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t u16(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
 // A code image of records_start bytes whose image must end at or below limit.
-std::string code_image(uint16_t program, uint16_t records_start, uint16_t limit, uint8_t jump = 0xE9) {
+std::string code_image(uint16_t program, uint16_t records_start, uint16_t limit,
+                       uint8_t jump = 0xE9) {
   std::string code(records_start, '\x90');
   code[0] = static_cast<char>(jump);
   code[1] = jump == 0xE9 ? 0x2A : 0x2B;
@@ -39,7 +42,8 @@ TEST(DosTarget, WritesHeaderThenCodeWithTheDocumentHeaderThenTheRecords) {
   Workspace ws;
   const std::string doc = ws.write("doc.txt", "Erste Zeile\n\tzweite\n");
   const std::string bin = ws.write("pageview.bin", code_image(1, 100, 60000));
-  RunResult r = run_docbuild({"--program", "pageview", "--target", "dos", "--runtime", bin, "-o", ws.path("A.EXE"), doc});
+  RunResult r = run_docbuild(
+      {"--program", "pageview", "--target", "dos", "--runtime", bin, "-o", ws.path("A.EXE"), doc});
   ASSERT_EQ(r.status, 0) << r.err;
   r = run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("img"), doc});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -70,23 +74,23 @@ TEST_P(MzHeader, CountsPagesAndLeavesTheProgramItsWholeSegment) {
   EXPECT_EQ(h[1], 'Z');
   EXPECT_EQ(u16(h, 2), c.last_page);
   EXPECT_EQ(u16(h, 4), c.pages);
-  EXPECT_EQ(u16(h, 6), 0);       // relocations
-  EXPECT_EQ(u16(h, 8), 4);       // header paragraphs
-  EXPECT_EQ(u16(h, 10), c.rest); // minimum allocation
-  EXPECT_EQ(u16(h, 12), c.rest); // maximum allocation
-  EXPECT_EQ(u16(h, 14), 0xFFF0); // SS: load segment - 10h, the prefix's segment
+  EXPECT_EQ(u16(h, 6), 0);        // relocations
+  EXPECT_EQ(u16(h, 8), 4);        // header paragraphs
+  EXPECT_EQ(u16(h, 10), c.rest);  // minimum allocation
+  EXPECT_EQ(u16(h, 12), c.rest);  // maximum allocation
+  EXPECT_EQ(u16(h, 14), 0xFFF0);  // SS: load segment - 10h, the prefix's segment
   EXPECT_EQ(u16(h, 16), 0xFFFE);
-  EXPECT_EQ(u16(h, 20), 0x0100); // IP
-  EXPECT_EQ(u16(h, 22), 0xFFF0); // CS
+  EXPECT_EQ(u16(h, 20), 0x0100);  // IP
+  EXPECT_EQ(u16(h, 22), 0xFFF0);  // CS
   // Image paragraphs and the rest make up the 64 KB segment less the 256-byte prefix.
   EXPECT_EQ((c.image_size + 15) / 16 + c.rest, 0xFF0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MzHeader,
-                         ::testing::Values(HeaderCase{1000, 40, 3, 0xFF0 - 63},
-                                           HeaderCase{448, 0, 1, 0xFF0 - 28},  // the file fills its page
-                                           HeaderCase{449, 1, 2, 0xFF0 - 29},
-                                           HeaderCase{65264, 304, 128, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MzHeader,
+    ::testing::Values(HeaderCase{1000, 40, 3, 0xFF0 - 63},
+                      HeaderCase{448, 0, 1, 0xFF0 - 28},  // the file fills its page
+                      HeaderCase{449, 1, 2, 0xFF0 - 29}, HeaderCase{65264, 304, 128, 1}));
 
 CompiledDocument document_of(size_t record_bytes) {
   CompiledDocument d;
@@ -107,7 +111,8 @@ TEST(DosTarget, TakesADocumentUpToTheLimitAndRefusesOneByteMore) {
   const std::string code = code_image(2, 100, 180);
   bytes.assign(code.begin(), code.end());
   const DosCodeImage image = parse_dos_code_image(bytes, "listview.bin");
-  EXPECT_EQ(dos_executable(image, document_of(80), Program::listview, "doc.txt").size(), 64u + 180u);
+  EXPECT_EQ(dos_executable(image, document_of(80), Program::listview, "doc.txt").size(),
+            64u + 180u);
   try {
     dos_executable(image, document_of(81), Program::listview, "doc.txt");
     FAIL() << "a document past the limit was taken";
@@ -131,8 +136,8 @@ TEST_P(RefusedCodeImage, NothingIsWritten) {
   Workspace ws;
   const std::string doc = ws.write("doc.txt", "Zeile\n");
   const std::string bin = ws.write("code.bin", GetParam().code);
-  const RunResult r =
-      run_docbuild({"--program", "pageview", "--target", "dos", "--runtime", bin, "-o", ws.path("A.EXE"), doc});
+  const RunResult r = run_docbuild(
+      {"--program", "pageview", "--target", "dos", "--runtime", bin, "-o", ws.path("A.EXE"), doc});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
   EXPECT_FALSE(ws.exists("A.EXE"));
@@ -140,13 +145,19 @@ TEST_P(RefusedCodeImage, NothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedCodeImage,
-    ::testing::Values(
-        RefusedCase{"OtherProgram", code_image(3, 100, 60000, 0xEB), "DOS code image of listprint, not of pageview"},
-        RefusedCase{"NoMagic", std::string(100, '\0'), "no \"LESODOS1\""},
-        RefusedCase{"Truncated", code_image(1, 100, 60000).substr(0, 90), "says its records start at 100"},
-        RefusedCase{"NoEntryJump", code_image(1, 100, 60000, 0x90), "no entry jump"},
-        RefusedCase{"NativeRuntime", std::string("\x7F" "ELF", 4) + std::string(200, '\0'), "not a Lesomatik DOS code image"},
-        RefusedCase{"DocumentTooLarge", code_image(1, 100, 104), "holds at most 4"}),
+    ::testing::Values(RefusedCase{"OtherProgram", code_image(3, 100, 60000, 0xEB),
+                                  "DOS code image of listprint, not of pageview"},
+                      RefusedCase{"NoMagic", std::string(100, '\0'), "no \"LESODOS1\""},
+                      RefusedCase{"Truncated", code_image(1, 100, 60000).substr(0, 90),
+                                  "says its records start at 100"},
+                      RefusedCase{"NoEntryJump", code_image(1, 100, 60000, 0x90), "no entry jump"},
+                      RefusedCase{"NativeRuntime",
+                                  std::string("\x7F"
+                                              "ELF",
+                                              4) +
+                                      std::string(200, '\0'),
+                                  "not a Lesomatik DOS code image"},
+                      RefusedCase{"DocumentTooLarge", code_image(1, 100, 104), "holds at most 4"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 }  // namespace
@@ -160,7 +171,8 @@ TEST(DosTarget, FindsTheCodeImageInDosBesideBin) {
   std::filesystem::create_directories(ws.path("bin"));
   ws.write("dos/listview.bin", code_image(2, 100, 60000));
   const std::string doc = ws.write("doc.txt", "Zeile\n");
-  const RunResult r = run_docbuild({"--program", "listview", "--target", "dos", "-o", ws.path("L.EXE"), doc}, ws.path("bin"));
+  const RunResult r = run_docbuild(
+      {"--program", "listview", "--target", "dos", "-o", ws.path("L.EXE"), doc}, ws.path("bin"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ws.read("L.EXE").size(), 64u + 100u + 6u);
 }

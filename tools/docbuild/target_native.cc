@@ -21,11 +21,16 @@ void write_native(const TargetRequest& request) {
   struct stat info {};
   std::ifstream in(request.runtime, std::ios::binary);
   if (!in || ::stat(request.runtime.c_str(), &info) != 0) {
-    throw BuildError(request.runtime, std::string("cannot read the runtime: ") + std::strerror(errno));
+    throw BuildError(request.runtime,
+                     std::string("cannot read the runtime: ") + std::strerror(errno));
   }
-  if (!S_ISREG(info.st_mode)) throw BuildError(request.runtime, "the runtime is not a regular file");
-  std::vector<uint8_t> program{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw BuildError(request.runtime, std::string("cannot read the runtime: ") + std::strerror(errno));
+  if (!S_ISREG(info.st_mode))
+    throw BuildError(request.runtime, "the runtime is not a regular file");
+  std::vector<uint8_t> program{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+  if (in.bad())
+    throw BuildError(request.runtime,
+                     std::string("cannot read the runtime: ") + std::strerror(errno));
 
   fill_slot(program, request.runtime, request.options.program, image, HOST_RECORDS_START);
   // The program is run like the runtime it copies: keep its permission bits (less the umask).
@@ -34,7 +39,7 @@ void write_native(const TargetRequest& request) {
 
 }  // namespace
 
-const Target native_target = {"native", "a terminal program (runtime and document)",
-                              true, write_native};
+const Target native_target = {"native", "a terminal program (runtime and document)", true,
+                              write_native};
 
 }  // namespace docbuild

@@ -12,20 +12,32 @@
 namespace docbuild {
 namespace {
 
-using testing::RunResult;
-using testing::Workspace;
 using testing::run_docbuild;
+using testing::RunResult;
 using testing::with_path;
+using testing::Workspace;
 
-const std::string kCode = std::string("\x7F" "ELF fake code before the slot", 30);
+const std::string kCode = std::string(
+    "\x7F"
+    "ELF fake code before the slot",
+    30);
 const std::string kTail = "data after the slot";
 
 // A runtime: some code, the slot header and capacity bytes of empty slot, more data.
 std::string runtime(uint16_t program, uint32_t capacity = IMAGE_SLOT_CAPACITY, int magics = 1) {
   std::string slot(IMAGE_SLOT_MAGIC, sizeof IMAGE_SLOT_MAGIC);
-  const uint8_t fields[12] = {static_cast<uint8_t>(capacity), static_cast<uint8_t>(capacity >> 8),
-                              static_cast<uint8_t>(capacity >> 16), static_cast<uint8_t>(capacity >> 24),
-                              0, 0, 0, 0, 0, 0, static_cast<uint8_t>(program), 0};
+  const uint8_t fields[12] = {static_cast<uint8_t>(capacity),
+                              static_cast<uint8_t>(capacity >> 8),
+                              static_cast<uint8_t>(capacity >> 16),
+                              static_cast<uint8_t>(capacity >> 24),
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              static_cast<uint8_t>(program),
+                              0};
   slot.append(reinterpret_cast<const char*>(fields), sizeof fields);
   slot.append(capacity, '\0');
   std::string file = kCode + slot + kTail;
@@ -42,9 +54,11 @@ TEST(NativeTarget, WritesTheImageIntoTheSlotOfACopy) {
   const std::string doc = ws.write("doc.txt", "Erste Zeile\n\tzweite \xCE\xB1Zeile\xCE\xB1\n");
   const std::string rt = ws.write("rt/pageview", runtime(1));
   ::chmod(rt.c_str(), 0755);
-  const RunResult native = run_docbuild({"--program", "pageview", "--runtime", rt, "-o", ws.path("prog"), doc});
+  const RunResult native =
+      run_docbuild({"--program", "pageview", "--runtime", rt, "-o", ws.path("prog"), doc});
   ASSERT_EQ(native.status, 0) << native.err;
-  const RunResult image = run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("img"), doc});
+  const RunResult image =
+      run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("img"), doc});
   ASSERT_EQ(image.status, 0) << image.err;
 
   const std::vector<uint8_t> prog = ws.read("prog");
@@ -59,11 +73,17 @@ TEST(NativeTarget, WritesTheImageIntoTheSlotOfACopy) {
   EXPECT_EQ(prog[slot + 24] | (prog[slot + 25] << 8), 45);
   EXPECT_EQ(prog[slot + 26] | (prog[slot + 27] << 8), 1);
   EXPECT_TRUE(std::equal(img.begin(), img.end(), prog.begin() + slot + 28));
-  EXPECT_TRUE(std::all_of(prog.begin() + slot + 28 + img.size(), prog.end() - kTail.size(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(prog.begin() + slot + 28 + img.size(), prog.end() - kTail.size(),
+                          [](uint8_t b) { return b == 0; }));
 
   struct stat info {};
   ASSERT_EQ(::stat(ws.path("prog").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0111, 0111 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+  EXPECT_EQ(
+      info.st_mode & 0111, 0111 & ~[] {
+        mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+      }());
 }
 
 TEST(NativeTarget, FillsAProgramAgainAndFindsTheDefaultRuntime) {
@@ -73,17 +93,21 @@ TEST(NativeTarget, FillsAProgramAgainAndFindsTheDefaultRuntime) {
   ws.write("lib/lesomatik/listview", runtime(2));
   const std::string long_doc = ws.write("long.txt", std::string(80, 'a') + "\nzwei\ndrei\n");
   const std::string short_doc = ws.write("short.txt", "eins\n");
-  RunResult r = run_docbuild({"--program", "listview", "-o", ws.path("bin/listview"), long_doc}, ws.path("bin"));
+  RunResult r = run_docbuild({"--program", "listview", "-o", ws.path("bin/listview"), long_doc},
+                             ws.path("bin"));
   ASSERT_NE(r.status, 0);  // bin/ does not exist yet
   std::filesystem::create_directory(ws.path("bin"));
-  r = run_docbuild({"--program", "listview", "-o", ws.path("bin/listview"), long_doc}, ws.path("bin"));
+  r = run_docbuild({"--program", "listview", "-o", ws.path("bin/listview"), long_doc},
+                   ws.path("bin"));
   ASSERT_EQ(r.status, 0) << r.err;
-  r = run_docbuild({"--program", "listview", "--runtime", ws.path("bin/listview"), "-o", ws.path("again"), short_doc});
+  r = run_docbuild({"--program", "listview", "--runtime", ws.path("bin/listview"), "-o",
+                    ws.path("again"), short_doc});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<uint8_t> prog = ws.read("again");
   const size_t slot = kCode.size();
   EXPECT_EQ(u32(prog, slot + 20), 45u + 5u);
-  EXPECT_TRUE(std::all_of(prog.begin() + slot + 28 + 50, prog.end() - kTail.size(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(prog.begin() + slot + 28 + 50, prog.end() - kTail.size(),
+                          [](uint8_t b) { return b == 0; }));
 }
 
 struct RefusedRuntime {
@@ -102,7 +126,8 @@ TEST_P(NativeRefusals, NothingIsWritten) {
   Workspace ws;
   const std::string doc = ws.write("doc.txt", c.document);
   const std::string rt = ws.write("rt", c.file);
-  const RunResult r = run_docbuild({"--program", c.program, "--runtime", rt, "-o", ws.path("prog"), doc});
+  const RunResult r =
+      run_docbuild({"--program", c.program, "--runtime", rt, "-o", ws.path("prog"), doc});
   const std::string expected = with_path(c.message, "RT", rt);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, expected);
@@ -114,14 +139,16 @@ const RefusedRuntime kRefused[] = {
      "RT: no image slot in the file (no \"LESOMATIK-SLOT1\"); is it a Lesomatik runtime?\n"},
     {"TwoMagics", runtime(1, IMAGE_SLOT_CAPACITY, 2), "pageview",
      "RT: 2 image slot markers in the file; a runtime has exactly one\n"},
-    {"WrongProgram", runtime(3), "listview", "RT: this is the runtime of listprint, not of listview\n"},
-    {"UnknownProgram", runtime(9), "pageview", "RT: this is the runtime of an unknown program (9), not of pageview\n"},
-    {"ImageTooLarge", runtime(1, 100), "pageview", "RT: the image (120 bytes) does not fit the slot of 100 bytes\n",
-     std::string(74, 'x') + "\n"},
+    {"WrongProgram", runtime(3), "listview",
+     "RT: this is the runtime of listprint, not of listview\n"},
+    {"UnknownProgram", runtime(9), "pageview",
+     "RT: this is the runtime of an unknown program (9), not of pageview\n"},
+    {"ImageTooLarge", runtime(1, 100), "pageview",
+     "RT: the image (120 bytes) does not fit the slot of 100 bytes\n", std::string(74, 'x') + "\n"},
     {"SlotPastTheEnd", runtime(1).substr(0, kCode.size() + 28 + 1000), "pageview",
      "RT: the image slot (65280 bytes) runs past the end of the file\n"},
-    {"SlotHeaderCut", kCode + std::string(IMAGE_SLOT_MAGIC, sizeof IMAGE_SLOT_MAGIC) + "\x10", "pageview",
-     "RT: the image slot is cut off by the end of the file\n"},
+    {"SlotHeaderCut", kCode + std::string(IMAGE_SLOT_MAGIC, sizeof IMAGE_SLOT_MAGIC) + "\x10",
+     "pageview", "RT: the image slot is cut off by the end of the file\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runtime, NativeRefusals, ::testing::ValuesIn(kRefused),
@@ -130,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Runtime, NativeRefusals, ::testing::ValuesIn(kRefused),
 TEST(NativeTarget, UnreadableRuntime) {
   Workspace ws;
   const std::string doc = ws.write("doc.txt", "Zeile\n");
-  const RunResult r = run_docbuild({"--program", "pageview", "--runtime", ws.path("none"), "-o", ws.path("prog"), doc});
+  const RunResult r = run_docbuild(
+      {"--program", "pageview", "--runtime", ws.path("none"), "-o", ws.path("prog"), doc});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, ws.path("none") + ": cannot read the runtime: No such file or directory\n");
   EXPECT_EQ(ws.files(), std::vector<std::string>{"doc.txt"});

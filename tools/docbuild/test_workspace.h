@@ -20,7 +20,8 @@ namespace docbuild::testing {
 class Workspace {
  public:
   Workspace() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "docbuild-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "docbuild-test-XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data());
   }
   ~Workspace() {
@@ -45,7 +46,8 @@ class Workspace {
   std::vector<std::string> files() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-      if (!entry.is_directory()) names.push_back(std::filesystem::relative(entry.path(), dir_).string());
+      if (!entry.is_directory())
+        names.push_back(std::filesystem::relative(entry.path(), dir_).string());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -63,13 +65,16 @@ struct RunResult {
 
 // text with each placeholder (DOC, RT) replaced by path. The search goes on behind the path put
 // in: a scratch directory's random name may hold the placeholder itself.
-inline std::string with_path(std::string text, std::string_view placeholder, const std::string& path) {
-  for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + path.size()))
+inline std::string with_path(std::string text, std::string_view placeholder,
+                             const std::string& path) {
+  for (size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + path.size()))
     text.replace(at, placeholder.size(), path);
   return text;
 }
 
-inline RunResult run_docbuild(const std::vector<std::string>& args, const std::string& executable_dir = "/nonexistent/bin") {
+inline RunResult run_docbuild(const std::vector<std::string>& args,
+                              const std::string& executable_dir = "/nonexistent/bin") {
   std::ostringstream out, err;
   const int status = docbuild::run(args, out, err, executable_dir);
   return {status, out.str(), err.str()};
