@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "platform/cp437/cp437.h"
+#include "cp437/cp437.h"
 
 namespace ptybench {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/keys/key_decoder.h"
+#include "frontends/terminal/mouse_tracker.h"
 #include "platform/emu/machine.h"
-#include "platform/terminal/key_decoder.h"
-#include "platform/terminal/mouse_tracker.h"
 
 namespace {
 

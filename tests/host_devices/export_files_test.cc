@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host/host_devices.h"
+#include "devices/host_devices.h"
 #include "tests/host_devices/scratch_dir.h"
 
 namespace {
@@ -40,7 +40,7 @@ int write_until_failure(emu::Devices& devices, uint16_t handle, int limit) {
 class ExportFilesTest : public ::testing::Test {
  protected:
   scratch::ScratchDir dir_;
-  std::unique_ptr<emu::Devices> devices_ = host::make_host_devices();
+  std::unique_ptr<emu::Devices> devices_ = devices::make_host_devices();
 };
 
 TEST_F(ExportFilesTest, ReplacesAnExistingFileOnlyAtClose) {

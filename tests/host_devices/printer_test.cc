@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host/host_devices.h"
+#include "devices/host_devices.h"
 #include "tests/host_devices/scratch_dir.h"
 
 namespace {
@@ -33,7 +33,7 @@ class PrinterTest : public ::testing::Test {
       setenv("LESOMATIK_PRINTER", printer, 1);
     else
       unsetenv("LESOMATIK_PRINTER");
-    return host::make_host_devices();
+    return devices::make_host_devices();
   }
   // A stand-in for lp that keeps its arguments and its input, one numbered pair per job.
   void install_fake_lp(const std::string& exit_code = "0") {

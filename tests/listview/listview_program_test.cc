@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console/cp437_text.h"
+#include "frontends/console/cp437_text.h"
 #include "tests/host_devices/program_run.h"
 #include "tests/host_devices/scratch_dir.h"
 #include "tests/host_devices/tmux_session.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "docimage/document_image.h"
-#include "platform/native_slot.h"
+#include "frontends/runtime/native_slot.h"
 
 namespace docbuild {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "cp437/cp437.h"
 #include "docimage/document_image.h"
-#include "platform/cp437/cp437.h"
 
 namespace docbuild {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/native_slot.h"
+#include "frontends/runtime/native_slot.h"
 #include "tools/docbuild/diagnostic.h"
 
 namespace docbuild {

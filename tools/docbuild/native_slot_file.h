@@ -1,4 +1,5 @@
-// The image slot inside a terminal program's executable file (layout in platform/native_slot.h).
+// The image slot inside a terminal program's executable file (layout in
+// frontends/runtime/native_slot.h).
 #pragma once
 
 #include <stdint.h>

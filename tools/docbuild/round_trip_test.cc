@@ -1,8 +1,8 @@
 // A UTF-8 document through docbuild, the image, and the core's own reading of it back.
 #include <gtest/gtest.h>
 
+#include "cp437/cp437.h"
 #include "docimage/document_image.h"
-#include "platform/cp437/cp437.h"
 #include "platform/emu/machine.h"
 #include "tools/docbuild/image_builder.h"
 #include "tools/docbuild/image_validator.h"

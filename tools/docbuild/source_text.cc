@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cp437/cp437.h"
 #include "docimage/document_image.h"
-#include "platform/cp437/cp437.h"
 
 namespace docbuild {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437/cp437.h"
+#include "cp437/cp437.h"
 
 namespace docbuild {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/native_slot.h"
+#include "frontends/runtime/native_slot.h"
 #include "tools/docbuild/test_workspace.h"
 
 namespace docbuild {

@@ -1,0 +1,52 @@
+#include "frontends/console/console_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "devices/write_fully.h"
+#include "frontends/console/cp437_text.h"
+#include "frontends/console/raw_terminal.h"
+#include "frontends/console/terminal_key.h"
+
+namespace console {
+
+ConsoleOutput::ConsoleOutput(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
+
+void ConsoleOutput::flush(const std::vector<uint8_t>& all) {
+  if (written_ >= all.size()) return;
+  const std::string_view fresh(reinterpret_cast<const char*>(all.data()) + written_,
+                               all.size() - written_);
+  written_ = all.size();
+  if (failure_) return;
+  const std::string text = terminal_ ? console_text_utf8(fresh) : std::string(fresh);
+  if (const int error = devices::write_fully(fd_, text.data(), text.size()))
+    failure_ = std::string("standard output: ") + std::strerror(error);
+}
+
+ConsoleInput::ConsoleInput(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
+
+bool ConsoleInput::feed(emu::Machine& machine) {
+  int error = 0;
+  std::vector<uint8_t> key;
+  if (terminal_) {
+    const RawTerminal raw(fd_);
+    key = read_dos_key(fd_, error);
+  } else {
+    char byte;
+    ssize_t got;
+    do {
+      got = read(fd_, &byte, 1);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) error = errno;
+    if (got == 1) key.push_back(static_cast<uint8_t>(byte));  // the byte as it came
+  }
+  if (error != 0) failure_ = std::string("standard input: ") + std::strerror(error);
+  if (key.empty()) return false;
+  for (uint8_t byte : key) machine.keyboard.push_back(byte);
+  return true;
+}
+
+}  // namespace console

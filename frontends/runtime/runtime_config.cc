@@ -1,0 +1,55 @@
+#include "frontends/runtime/runtime_config.h"
+
+namespace terminal {
+
+std::optional<RuntimeConfig> read_config(const char* video, const char* mouse, std::string& error) {
+  RuntimeConfig config;
+  if (video != nullptr && *video != '\0') {
+    const std::optional<emu::Display> display = emu::parse_display(video);
+    if (!display) {
+      error = std::string("LESOMATIK_VIDEO is \"") + video +
+              "\"; it takes ega-colour, ega-mono, cga or mda";
+      return std::nullopt;
+    }
+    config.display = *display;
+  }
+  if (mouse != nullptr && *mouse != '\0') {
+    const std::string_view value(mouse);
+    if (value == "off") {
+      config.mouse = false;
+    } else if (value != "on") {
+      error = std::string("LESOMATIK_MOUSE is \"") + mouse + "\"; it takes on or off";
+      return std::nullopt;
+    }
+  }
+  return config;
+}
+
+bool erases_in_background(const char* sty, const char* tmux) {
+  const bool in_screen = sty != nullptr && *sty != '\0';
+  const bool in_tmux = tmux != nullptr && *tmux != '\0';
+  return !in_screen || in_tmux;
+}
+
+SlotState read_slot(const volatile NativeSlot& slot, SlotDocument& document) {
+  const uint32_t size = slot.image_size;
+  if (size == 0) return SlotState::empty;
+  const uint32_t capacity = slot.capacity;
+  const uint16_t records_start = slot.records_start;
+  if (capacity > IMAGE_SLOT_CAPACITY || size > capacity || records_start > size)
+    return SlotState::damaged;
+  document.image.resize(size);
+  for (uint32_t i = 0; i < size; ++i) document.image[i] = slot.image[i];
+  document.records_start = records_start;
+  return SlotState::document;
+}
+
+std::string program_name(const char* argv0, std::string_view fallback) {
+  if (argv0 == nullptr || *argv0 == '\0') return std::string(fallback);
+  const std::string_view path(argv0);
+  const size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return name.empty() ? std::string(fallback) : std::string(name);
+}
+
+}  // namespace terminal

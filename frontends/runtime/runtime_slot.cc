@@ -1,0 +1,23 @@
+// One terminal program's runtime: its image slot and its entry. Compiled once per runtime, with
+// LESOMATIK_SLOT_PROGRAM (a SlotProgram name), LESOMATIK_PROGRAM_ENTRY (the program's main
+// procedure) and LESOMATIK_PROGRAM_HEADER (the header that declares it).
+#include LESOMATIK_PROGRAM_HEADER
+
+#include "frontends/runtime/native_slot.h"
+#include "frontends/runtime/terminal_program.h"
+
+// docbuild finds the slot by its marker, which is written here and nowhere else, so that it
+// occurs once in the executable. The slot is read only through volatile access: the compiler
+// must not fold its start values (no document) into the code.
+__attribute__((used)) NativeSlot lesomatik_image_slot = {
+    "LESOMATIK-SLOT1",
+    IMAGE_SLOT_CAPACITY,
+    0,
+    0,
+    static_cast<uint16_t>(SlotProgram::LESOMATIK_SLOT_PROGRAM),
+    {},
+};
+
+int main(int argc, char** argv) {
+  return terminal::run_terminal_program(argc, argv, lesomatik_image_slot, LESOMATIK_PROGRAM_ENTRY);
+}

@@ -1,0 +1,96 @@
+#include "frontends/terminal/front_end.h"
+
+#include <errno.h>
+#include <poll.h>
+
+namespace terminal {
+namespace {
+
+constexpr size_t READ_CHUNK = 4096;
+constexpr int MAX_CHUNKS = 16;  // one wake-up takes at most this much at once
+
+}  // namespace
+
+FrontEnd::FrontEnd(emu::Machine& machine, TerminalSession& session, bool erase_in_background)
+    : machine_(machine),
+      session_(session),
+      renderer_(erase_in_background),
+      size_(session.size()),
+      bells_rung_(machine.bells) {}
+
+void FrontEnd::attach() {
+  machine_.on_input_wanted = [this] { return wait_for_input(); };
+}
+
+bool FrontEnd::fits() const { return size_.columns >= COLUMNS && size_.rows >= ROWS; }
+
+void FrontEnd::show() {
+  if (!fits()) {
+    if (!notice_shown_) session_.write(size_notice(size_.columns, size_.rows));
+    notice_shown_ = true;
+    renderer_.invalidate();
+    return;
+  }
+  notice_shown_ = false;
+  std::string frame = renderer_.frame(screen_image(machine_));
+  // The console's bell (a failed search) sounds once the screen it belongs to is shown.
+  for (; bells_rung_ < machine_.bells; ++bells_rung_) frame += '\a';
+  if (!frame.empty()) session_.write(frame);
+}
+
+bool FrontEnd::deliver(const DecodedInput& input) {
+  if (fits()) {
+    machine_.keyboard.insert(machine_.keyboard.end(), input.dos.begin(), input.dos.end());
+    if (machine_.mouse_installed) {
+      for (const MouseReport& report : input.mouse) mouse_.apply(report, machine_);
+    }
+  } else {
+    // The user cannot see the program: only the break gets through, so the program can be ended.
+    for (uint8_t byte : input.dos) {
+      if (byte == emu::Machine::BREAK) machine_.keyboard.push_back(byte);
+    }
+  }
+  return !machine_.keyboard.empty() || machine_.mouse_pending();
+}
+
+void FrontEnd::take_resize() {
+  if (!session_.take_resize()) return;
+  size_ = session_.size();
+  notice_shown_ = false;
+  renderer_.invalidate();
+}
+
+bool FrontEnd::wait_for_input() {
+  take_resize();  // a resize while the program was busy
+  show();
+  for (;;) {
+    pollfd fds[2] = {{session_.input_fd(), POLLIN, 0}, {session_.resize_fd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, decoder_.pending() ? ESC_DELAY_MS : -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (ready == 0) {  // nothing came after a lone ESC or a cut sequence
+      if (deliver(decoder_.take(/*flush=*/true))) return true;
+      continue;
+    }
+    if (fds[1].revents & POLLIN) {
+      take_resize();
+      show();
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      // Take all that is there: a click's press and release belong together.
+      char bytes[READ_CHUNK];
+      for (int chunk = 0; chunk < MAX_CHUNKS; ++chunk) {
+        const ssize_t n = session_.read(bytes, sizeof bytes);
+        if (n < 0) return false;
+        decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)));
+        pollfd more{session_.input_fd(), POLLIN, 0};
+        if (::poll(&more, 1, 0) <= 0 || (more.revents & POLLIN) == 0) break;
+      }
+      if (deliver(decoder_.take())) return true;
+    }
+  }
+}
+
+}  // namespace terminal

@@ -1,0 +1,48 @@
+#include "frontends/terminal/mouse_tracker.h"
+
+namespace terminal {
+namespace {
+
+constexpr unsigned BUTTON_BITS = 3;
+constexpr unsigned MOTION = 32;
+constexpr unsigned WHEEL = 64;
+constexpr unsigned EXTRA_BUTTONS = 128;
+
+// xterm numbers the buttons left 0, middle 1, right 2; the PC driver left 0, right 1.
+constexpr int LEFT = 0;
+constexpr int RIGHT = 1;
+
+}  // namespace
+
+void MouseTracker::apply(const MouseReport& report, emu::Machine& machine) {
+  if (last_) {
+    const int columns = report.column - last_->column;
+    const int rows = report.row - last_->row;
+    if (columns != 0 || rows != 0)
+      machine.mouse_move(columns * MICKEYS_PER_COLUMN, rows * MICKEYS_PER_ROW);
+  }
+  last_ = Cell{report.column, report.row};
+
+  const unsigned button = report.code & BUTTON_BITS;
+  if (report.code & EXTRA_BUTTONS) return;
+  if (report.code & WHEEL) {
+    // A notch is one row: up is away from the user.
+    switch (button) {
+      case 0: machine.mouse_move(0, -MICKEYS_PER_ROW); break;
+      case 1: machine.mouse_move(0, MICKEYS_PER_ROW); break;
+      case 2: machine.mouse_move(-MICKEYS_PER_COLUMN, 0); break;
+      default: machine.mouse_move(MICKEYS_PER_COLUMN, 0); break;
+    }
+    return;
+  }
+  if (report.code & MOTION) return;
+  if (report.release) {
+    if (button == 0 || button == 3) machine.mouse_release(LEFT);
+    if (button == 2 || button == 3) machine.mouse_release(RIGHT);
+    return;
+  }
+  if (button == 0) machine.mouse_press(LEFT);
+  if (button == 2) machine.mouse_press(RIGHT);
+}
+
+}  // namespace terminal

@@ -1,0 +1,68 @@
+#include "frontends/terminal/mouse_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace terminal {
+namespace {
+
+class MouseTrackerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { machine.reset(); }
+  void report(unsigned code, int column, int row, bool release = false) {
+    tracker.apply(MouseReport{code, column, row, release}, machine);
+  }
+  // What the driver's function 0Bh would answer, and clears.
+  int take_vertical() { return std::exchange(machine.motion_vertical, 0); }
+  emu::Machine machine;
+  MouseTracker tracker;
+};
+
+TEST_F(MouseTrackerTest, PressesAreCountedPerButtonAndTheStateKept) {
+  report(0, 10, 5);
+  report(0, 10, 5, true);
+  report(0, 10, 5);
+  EXPECT_EQ(machine.buttons[0].presses, 2);
+  EXPECT_TRUE(machine.buttons[0].down);
+  report(2, 10, 5);  // xterm's right button is the driver's button 1
+  report(1, 10, 5);  // the middle button: a two-button driver does not see it
+  EXPECT_EQ(machine.buttons[1].presses, 1);
+  EXPECT_TRUE(machine.buttons[1].down);
+  report(2, 10, 5, true);
+  EXPECT_FALSE(machine.buttons[1].down);
+  report(3, 10, 5, true);  // X10 does not say which button went up: both are up
+  EXPECT_FALSE(machine.buttons[0].down);
+  EXPECT_EQ(machine.buttons[0].presses, 2);
+  EXPECT_EQ(machine.motion_horizontal, 0);
+  EXPECT_EQ(machine.motion_vertical, 0);
+}
+
+TEST_F(MouseTrackerTest, MotionIsCountedInMickeysFromTheFirstReportOn) {
+  report(35, 40, 12);  // where the mouse is: no motion yet
+  EXPECT_FALSE(machine.mouse_pending());
+  report(35, 41, 12);
+  EXPECT_EQ(machine.motion_horizontal, MICKEYS_PER_COLUMN);
+  report(35, 41, 13);
+  EXPECT_EQ(machine.motion_vertical, MICKEYS_PER_ROW);
+  report(32, 39, 10);  // dragging with the left button down moves too, and presses nothing
+  EXPECT_EQ(machine.motion_horizontal, -MICKEYS_PER_COLUMN);
+  EXPECT_EQ(machine.motion_vertical, -2 * MICKEYS_PER_ROW);
+  EXPECT_EQ(machine.buttons[0].presses, 0);
+  report(0, 39, 11);  // a press somewhere else moves there first
+  EXPECT_EQ(machine.motion_vertical, -MICKEYS_PER_ROW);
+  EXPECT_EQ(machine.buttons[0].presses, 1);
+}
+
+TEST_F(MouseTrackerTest, OneRowOfMotionOrOneWheelNotchPassesTheProgramsThreshold) {
+  constexpr int16_t THRESHOLD = 10;  // read_key's: more than this many mickeys is a move
+  report(64, 5, 5);                  // wheel up: away from the user
+  EXPECT_LT(take_vertical(), -THRESHOLD);
+  report(65, 5, 5);
+  EXPECT_GT(take_vertical(), THRESHOLD);
+  report(35, 5, 6);
+  EXPECT_GT(take_vertical(), THRESHOLD);
+}
+
+}  // namespace
+}  // namespace terminal
