@@ -6,7 +6,7 @@
 set(LESOMATIK_REALMODE_FLAGS
   -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
   -fno-asynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics -nostdlib
-  -std=c++20 -Wall -Wextra -Werror)
+  -std=c++20 -Wall -Wextra -Werror -Wconversion -Wsign-conversion)
 
 set_property(GLOBAL PROPERTY LESOMATIK_CORE_SOURCES "")
 
@@ -26,6 +26,8 @@ endfunction()
 function(lesomatik_core_targets)
   get_property(sources GLOBAL PROPERTY LESOMATIK_CORE_SOURCES)
   add_library(lesomatik_core STATIC ${sources})
+  # The core's 16-bit arithmetic is written out: no value changes size or sign unseen.
+  target_compile_options(lesomatik_core PRIVATE -Wconversion -Wsign-conversion)
   target_include_directories(lesomatik_core PUBLIC ${CMAKE_SOURCE_DIR})
   get_property(tests GLOBAL PROPERTY LESOMATIK_CORE_TESTS)
   if(tests)

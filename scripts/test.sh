@@ -9,10 +9,10 @@ scripts/build.sh
 jobs=$(nproc)
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
+# The second build uses the other generator (build/ is Ninja's where Ninja is there), so that
+# both generators keep working.
 [ -f build-asan/CMakeCache.txt ] ||
-  cmake -S . -B build-asan "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DLESOMATIK_SANITIZE=ON
+  cmake -S . -B build-asan -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DLESOMATIK_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
