@@ -1,0 +1,100 @@
+#include "devices/replacing_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/host_devices/scratch_dir.h"
+
+namespace {
+
+using devices::ReplacingFile;
+using scratch::listing;
+using scratch::read_file;
+using scratch::write_file;
+
+TEST(ReplacingFile, NothingIsSeenAtTheNameUntilTheCommitThenAllOfIt) {
+  scratch::ScratchDir dir;
+  write_file("OUT.TXT", "old");
+  ReplacingFile file;
+  ASSERT_EQ(file.open(AT_FDCWD, "OUT.TXT"), 0);
+  ASSERT_EQ(file.write("new content", 11), 0);
+  EXPECT_EQ(read_file("OUT.TXT"), "old");
+  EXPECT_EQ(listing("."), "OUT.TXT");  // no temporary name while the content is written
+  ASSERT_EQ(file.commit(), 0);
+  EXPECT_EQ(read_file("OUT.TXT"), "new content");
+  EXPECT_EQ(listing("."), "OUT.TXT");
+}
+
+TEST(ReplacingFile, AnAbandonedFileLeavesTheOldOneAndNothingElse) {
+  scratch::ScratchDir dir;
+  std::filesystem::create_directory("sub");
+  write_file("sub/doc", "old");
+  {
+    ReplacingFile file;
+    ASSERT_EQ(file.open(AT_FDCWD, "sub/doc"), 0);
+    ASSERT_EQ(file.write("half", 4), 0);
+  }  // destroyed without a commit
+  EXPECT_EQ(read_file("sub/doc"), "old");
+  EXPECT_EQ(listing("sub"), "doc");
+}
+
+TEST(ReplacingFile, TheNewFileHasTheModeAskedForLessTheUmask) {
+  scratch::ScratchDir dir;
+  const mode_t old_mask = ::umask(022);
+  ReplacingFile file;
+  ASSERT_EQ(file.open(AT_FDCWD, "prog", 0777), 0);
+  ASSERT_EQ(file.commit(), 0);
+  ::umask(old_mask);
+  struct stat st {};
+  ASSERT_EQ(::stat("prog", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+TEST(ReplacingFile, AProcessKilledWhileWritingLeavesNothingBehind) {
+  scratch::ScratchDir dir;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ReplacingFile file;
+    if (file.open(AT_FDCWD, "OUT.TXT") != 0 || file.write("partial", 7) != 0) ::_exit(1);
+    ::raise(SIGKILL);
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child failed before it was killed";
+  EXPECT_EQ(listing("."), "");
+}
+
+TEST(ReplacingFile, AFileSizeLimitIsAFailureAndTheOldFileStays) {
+  scratch::ScratchDir dir;
+  write_file("OUT.TXT", "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ReplacingFile file;
+    if (file.open(AT_FDCWD, "OUT.TXT") != 0) ::_exit(1);
+    const std::string big(8192, 'x');
+    ::_exit(file.write(big.data(), big.size()) == EFBIG ? 0 : 3);  // abandoned on the way out
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file("OUT.TXT"), "old");
+  EXPECT_EQ(listing("."), "OUT.TXT");
+}
+
+}  // namespace
