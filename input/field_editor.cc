@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint8_t EXTENDED_PREFIX = 0x00;
-
 // One place back: the cursor moves left (not past column 0) and that cell's character becomes a
 // space, its attribute kept. The next accepted character is echoed there.
 void rub_out() {

@@ -13,6 +13,10 @@ struct KeyEvent {
 constexpr KeyEvent EMPTY_KEY_EVENT{true, 0};
 
 constexpr uint8_t KEY_ESC = 0x1B;  // as an ordinary character; a right click gives extended 1Bh
+// DOS delivers a key without a character code as this byte, then its scan code.
+constexpr uint8_t EXTENDED_PREFIX = 0x00;
+// The bit that tells a to z from A to Z.
+constexpr uint8_t CASE_BIT = 0x20;
 
 // Scan codes of the extended keys the programs test or that read_key makes from the mouse.
 constexpr uint8_t SCAN_F1 = 0x3B;

@@ -23,7 +23,7 @@ KeyEvent read_key() {
   for (;;) {
     if (dos_input_ready()) {
       const uint8_t ch = dos_read_direct();
-      if (ch != 0x00) return {false, ch};
+      if (ch != EXTENDED_PREFIX) return {false, ch};
       return {true, dos_read_direct()};
     }
     if (!viewer.mouse_present) continue;

@@ -47,7 +47,7 @@ bool print_bytes(const uint8_t* bytes, uint16_t count) {
 
 KeyEvent read_answer() {
   const uint8_t first = dos_read_direct();
-  if (first != 0x00) return {false, first};
+  if (first != EXTENDED_PREFIX) return {false, first};
   return {true, dos_read_direct()};
 }
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr uint16_t PAGE_ROWS = 24;
-
 // A markup character toggles between its pair's attribute and text_attr (never base_attr).
 uint8_t toggled(uint8_t attr, const MarkupPair& pair, uint8_t text_attr) {
   return attr == pair.attribute ? text_attr : pair.attribute;
@@ -46,7 +44,7 @@ void draw_page(uint16_t& next_line) {
   LineRecord record = find_line(next_line);
   uint8_t attr = screen.base_attr;  // once per page; markup left open carries to the next line
   const uint16_t remaining = static_cast<uint16_t>(line_count - next_line);
-  const uint16_t count = remaining < PAGE_ROWS ? remaining : PAGE_ROWS;
+  const uint16_t count = remaining < PAGE_LINES ? remaining : PAGE_LINES;
   for (uint16_t row = 0; row < count; ++row) {
     record = draw_line(record, static_cast<uint8_t>(row), attr);
     ++next_line;

@@ -10,9 +10,11 @@
 
 constexpr uint8_t SCREEN_COLUMNS = 80;
 constexpr uint8_t SCREEN_ROWS = 25;
-constexpr uint8_t STATUS_ROW = 24;
-constexpr uint16_t ROW_BYTES = 160;
-constexpr uint16_t TEXT_AREA_CELLS = 1920;     // rows 0 to 23
+// Document lines on one screen page: rows 0 to 23, the text area; the status row lies below.
+constexpr uint16_t PAGE_LINES = 24;
+constexpr uint8_t STATUS_ROW = PAGE_LINES;
+constexpr uint16_t ROW_BYTES = SCREEN_COLUMNS * 2;  // a cell is a character and an attribute
+constexpr uint16_t TEXT_AREA_CELLS = PAGE_LINES * SCREEN_COLUMNS;  // 1920
 constexpr uint16_t CLEAR_SCREEN_CELLS = 8192;  // 16 KB: all four pages of a colour adapter
 constexpr uint8_t STATUS_TEXT_LENGTH = 79;     // columns 0 to 78; column 79 is never written by it
 constexpr uint8_t STATUS_PROMPT_COLUMN = 34;   // cursor after redraw_status_line
@@ -42,7 +44,7 @@ extern ScreenState screen;
 // Makes profile the screen's and sets base_attr to 07h. Called once at start-up, first.
 void open_screen(const ScreenProfile& profile);
 
-inline bool colour_screen() { return screen.video_segment == 0xB800; }
+inline bool colour_screen() { return screen.video_segment == VIDEO_COLOUR; }
 
 // Reads the cursor shape into saved_cursor_start/end (BIOS 03h); the position is not kept.
 void save_cursor_shape();

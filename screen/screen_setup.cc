@@ -5,7 +5,11 @@
 namespace {
 
 constexpr uint8_t EQUIPMENT_VIDEO_SHIFT = 4;
+constexpr uint8_t EQUIPMENT_VIDEO_MASK = 0x03;
 constexpr uint8_t EQUIPMENT_MONO_80X25 = 3;
+constexpr uint8_t EGA_COLOUR = 0x00;  // the colour/monochrome flag of a colour EGA
+// The text area is cleared with this character; it shows as a blank.
+constexpr uint8_t CLEAR_CHAR = 0x00;
 constexpr uint8_t RETRACE_BIT = 0x08;
 // Preset answer bytes: an EGA-class BIOS overwrites both, any other leaves them.
 constexpr EgaInfo EGA_PRESET{0x00, 0x10};
@@ -17,10 +21,10 @@ uint16_t cell(uint8_t ch, uint8_t attr) { return static_cast<uint16_t>(attr << 8
 void detect_video_segment() {
   const EgaInfo answer = bios_ega_info(EGA_PRESET);
   if (answer.mono_flag != EGA_PRESET.mono_flag || answer.memory_size != EGA_PRESET.memory_size) {
-    screen.video_segment = answer.mono_flag == 0x00 ? VIDEO_COLOUR : VIDEO_MONO;
+    screen.video_segment = answer.mono_flag == EGA_COLOUR ? VIDEO_COLOUR : VIDEO_MONO;
     return;
   }
-  const uint8_t mode = (bios_equipment() >> EQUIPMENT_VIDEO_SHIFT) & 0x03;
+  const uint8_t mode = (bios_equipment() >> EQUIPMENT_VIDEO_SHIFT) & EQUIPMENT_VIDEO_MASK;
   screen.video_segment = mode == EQUIPMENT_MONO_80X25 ? VIDEO_MONO : VIDEO_COLOUR;
 }
 
@@ -56,5 +60,5 @@ void erase_screen() {
 void clear_text_area() {
   const uint8_t attr =
       screen.profile->clear_text_area_in_base_attr ? screen.base_attr : header().text_attr;
-  video_fill(screen.video_segment, 0, cell(0x00, attr), TEXT_AREA_CELLS);
+  video_fill(screen.video_segment, 0, cell(CLEAR_CHAR, attr), TEXT_AREA_CELLS);
 }

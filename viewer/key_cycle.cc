@@ -2,6 +2,7 @@
 
 #include "docimage/document_image.h"
 #include "viewer/commands.h"
+#include "viewer/search.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 constexpr uint16_t NO_LINE = 0xFFFF;  // a step that yields -1 stores 0
 
 uint8_t capital(uint8_t ch) {
-  return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 0x20) : ch;
+  return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - CASE_BIT) : ch;
 }
 
 // The rows of the key cycle for an extended key that no command took.
@@ -42,8 +43,8 @@ CommandStep command_key_step(KeyEvent event) {
     switch (event.code) {
       case SCAN_F7: return {begin_search(), event};
       case SCAN_F8: return {true, event};
-      case SCAN_F2: begin_anchor_search(0x00); return {true, event};
-      case SCAN_F3: begin_anchor_search(0xFF); return {true, event};
+      case SCAN_F2: begin_anchor_search(ANCHOR_F2); return {true, event};
+      case SCAN_F3: begin_anchor_search(ANCHOR_F3); return {true, event};
       case SCAN_F1: return {false, show_help()};
       case SCAN_ALT_P: return {false, print_document()};
       case SCAN_ALT_D: return {false, export_document()};

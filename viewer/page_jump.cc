@@ -7,6 +7,12 @@
 
 InputField page_field;
 
+namespace {
+
+constexpr uint8_t DIGIT_VALUE_MASK = 0x0F;  // '0' to '9' are 30h to 39h
+
+}  // namespace
+
 const uint8_t page_prompt_text[PAGE_PROMPT_LENGTH] = {' ', 'S', 'e', 'i', 't', 'e',
                                                       ':', ' ', ' ', ' ', ' '};
 
@@ -34,7 +40,7 @@ uint16_t parse_page_field() {
   uint16_t page = 0;
   uint16_t multiplier = 1;
   for (uint8_t i = page_field.length; i > 0; --i) {
-    page = static_cast<uint16_t>(page + (page_field.chars[i - 1] & 0x0F) * multiplier);
+    page = static_cast<uint16_t>(page + (page_field.chars[i - 1] & DIGIT_VALUE_MASK) * multiplier);
     multiplier = static_cast<uint16_t>(multiplier * 10);
   }
   return page_start_line(page);

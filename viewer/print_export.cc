@@ -23,7 +23,6 @@ static_assert(sizeof(DOS_ERROR_MESSAGE) - 1 == 18, "DOS error message is 18 byte
 constexpr uint8_t QUESTION_ROW = 10;
 constexpr uint8_t PRINT_COLUMN = 29;
 constexpr uint8_t EXPORT_COLUMN = 5;
-constexpr uint8_t LOWER_CASE_BIT = 0x20;
 constexpr uint16_t NORMAL_FILE = 0;
 constexpr uint8_t EXIT_DOS_ERROR = 1;
 
@@ -61,7 +60,7 @@ void write_all_lines(uint16_t handle) {
 KeyEvent print_document() {
   ask(PRINT_COLUMN, PRINT_QUESTION, sizeof(PRINT_QUESTION) - 1);
   // J and j; extended is not looked at.
-  if ((read_key().code | LOWER_CASE_BIT) == 'j') {
+  if ((read_key().code | CASE_BIT) == 'j') {
     viewer.next_line = 0;
     write_all_lines(DOS_PRINTER);
   }

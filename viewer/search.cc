@@ -100,7 +100,7 @@ uint8_t hit_screen_column(LineRecord record, uint8_t column) {
 }
 
 uint8_t highlight_attr() {
-  return colour_screen() ? static_cast<uint8_t>(header().status_attr | 0x08) : MONO_HIGHLIGHT;
+  return colour_screen() ? static_cast<uint8_t>(header().status_attr | BRIGHT_BIT) : MONO_HIGHLIGHT;
 }
 
 bool begin_search() {

@@ -7,6 +7,7 @@
 
 #include "docimage/document_image.h"
 #include "input/field_editor.h"
+#include "input/key_event.h"
 
 struct SearchState {
   uint16_t search_last_line;  // the next pass begins after this line: last hit, or where begun
@@ -31,10 +32,11 @@ constexpr uint8_t ANCHOR_F2 = 0x00;
 constexpr uint8_t ANCHOR_F3 = 0xFF;
 constexpr uint8_t BELL = 0x07;
 constexpr uint8_t MONO_HIGHLIGHT = 0xF0;
+constexpr uint8_t BRIGHT_BIT = 0x08;  // the foreground's intensity bit of a colour attribute
 
 // A to Z become a to z; every other byte stays as it is.
 inline uint8_t fold(uint8_t ch) {
-  return ch >= 'A' && ch <= 'Z' ? static_cast<uint8_t>(ch | 0x20) : ch;
+  return ch >= 'A' && ch <= 'Z' ? static_cast<uint8_t>(ch | CASE_BIT) : ch;
 }
 
 // Looks for the first length bytes of text in record, folded on both sides and wholly within the

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-constexpr uint16_t PAGE_LINES = 24;
+#include "screen/screen.h"  // PAGE_LINES, ScreenProfile
 
 struct ViewerState {
   uint16_t next_line;    // after a drawing: the line after the last drawn; before: the page top
@@ -17,8 +17,6 @@ struct ViewerState {
 constexpr ViewerState VIEWER_START{0, 0, true, false, false};
 
 extern ViewerState viewer;
-
-struct ScreenProfile;
 
 // The start-up both viewers share, in this order: the program's screen profile and the paging
 // state's start values, the mouse, the cursor shape found, the cursor hidden, the video segment,
