@@ -33,11 +33,14 @@ constexpr uint8_t SCAN_END = 0x4F;
 constexpr uint8_t SCAN_DOWN = 0x50;
 constexpr uint8_t SCAN_PGDN = 0x51;
 
-// Resets the mouse driver; when one answers, sets viewer.mouse_present and clears its motion
-// counters once.
+// A mouse driver answered at start-up; read_key asks the mouse only then.
+extern bool mouse_present;
+
+// Resets the mouse driver and sets mouse_present by its answer; when one answers, clears its
+// motion counters once.
 void mouse_startup();
 
-// Waits for a key (keyboard first) or, when viewer.mouse_present, a mouse action: a left press
+// Waits for a key (keyboard first) or, when mouse_present, a mouse action: a left press
 // gives extended 48h while the button is held and 51h once released, a right press extended 1Bh,
 // vertical motion of more than 10 mickeys extended 50h (towards the user) or 48h.
 KeyEvent read_key();

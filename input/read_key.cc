@@ -1,7 +1,8 @@
 // The key reader: the keyboard through DOS first, then the mouse mapped to key events.
 #include "input/key_event.h"
 #include "platform/platform.h"
-#include "viewer/viewer_state.h"
+
+bool mouse_present;
 
 namespace {
 
@@ -14,9 +15,8 @@ constexpr int16_t MOTION_THRESHOLD = 10;  // mickeys between two polls; less is 
 }  // namespace
 
 void mouse_startup() {
-  if (mouse_reset() != MOUSE_INSTALLED) return;
-  viewer.mouse_present = true;
-  mouse_motion();  // sets the driver's counters back to 0; the counts are not used
+  mouse_present = mouse_reset() == MOUSE_INSTALLED;
+  if (mouse_present) mouse_motion();  // sets the driver's counters back to 0; counts unused
 }
 
 KeyEvent read_key() {
@@ -26,7 +26,7 @@ KeyEvent read_key() {
       if (ch != EXTENDED_PREFIX) return {false, ch};
       return {true, dos_read_direct()};
     }
-    if (!viewer.mouse_present) continue;
+    if (!mouse_present) continue;
     // A left press still held when seen is cursor up; one already released is PgDn.
     const MousePress left = mouse_press_info(LEFT_BUTTON);
     if (left.count > 0) return {true, (left.buttons & LEFT_DOWN) ? SCAN_UP : SCAN_PGDN};

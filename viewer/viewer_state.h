@@ -11,10 +11,9 @@ struct ViewerState {
   uint16_t page_top;     // first line of the page on the screen
   bool redraw_pending;   // draw the page from next_line at the top of the next loop pass
   bool restore_pending;  // a command covered the page; draw it again from page_top
-  bool mouse_present;    // a mouse driver answered at start-up
 };
 
-constexpr ViewerState VIEWER_START{0, 0, true, false, false};
+constexpr ViewerState VIEWER_START{0, 0, true, false};
 
 extern ViewerState viewer;
 

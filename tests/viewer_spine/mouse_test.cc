@@ -80,7 +80,7 @@ TEST(Mouse, WithoutDriverOnlyTheKeyboardIsRead) {
   emu::Script script;
   script.click(0).key(SCAN_PGDN);
   spine::run_pageview(fixture::numbered_image(100), script, emu::Display::ega_colour, false);
-  EXPECT_FALSE(viewer.mouse_present);
+  EXPECT_FALSE(mouse_present);
   EXPECT_EQ(line_in_row(0), 24);
 }
 
