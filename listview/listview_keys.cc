@@ -11,11 +11,10 @@ namespace {
 // Every character key, digits included: the page is not redrawn, only the status row, and the
 // next page move starts 24 lines higher (not below 0).
 uint16_t character_key() {
-  const uint16_t lowered = static_cast<uint16_t>(viewer.next_line - PAGE_LINES);
   draw_status_row();
   hide_cursor();
   viewer.redraw_pending = false;
-  return static_cast<int16_t>(lowered) < 0 ? 0 : lowered;
+  return one_page_back(viewer.next_line);
 }
 
 uint16_t extended_key(uint8_t code) {

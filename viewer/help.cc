@@ -1,9 +1,9 @@
 // F1: the help window over the upper left of the page, until ESC or a right click.
+#include "viewer/help.h"
+
 #include "docimage/document_image.h"
-#include "input/key_event.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "viewer/commands.h"
 #include "viewer/help_text.h"
 #include "viewer/viewer_state.h"
 

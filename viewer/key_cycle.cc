@@ -1,7 +1,8 @@
 #include "viewer/key_cycle.h"
 
-#include "docimage/document_image.h"
-#include "viewer/commands.h"
+#include "viewer/help.h"
+#include "viewer/page_jump.h"
+#include "viewer/print_export.h"
 #include "viewer/search.h"
 #include "viewer/viewer_state.h"
 

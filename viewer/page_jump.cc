@@ -2,7 +2,6 @@
 
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "viewer/commands.h"
 #include "viewer/viewer_state.h"
 
 InputField page_field;
@@ -16,10 +15,7 @@ constexpr uint8_t DIGIT_VALUE_MASK = 0x0F;  // '0' to '9' are 30h to 39h
 const uint8_t page_prompt_text[PAGE_PROMPT_LENGTH] = {' ', 'S', 'e', 'i', 't', 'e',
                                                       ':', ' ', ' ', ' ', ' '};
 
-uint16_t one_page_back(uint16_t line) {
-  const uint16_t back = static_cast<uint16_t>(line - PAGE_LINES);
-  return static_cast<int16_t>(back) < 0 ? 0 : back;
-}
+void start_page_jump() { page_field = PAGE_FIELD_START; }
 
 void show_page_prompt() {
   set_cursor(STATUS_ROW, PAGE_PROMPT_COLUMN);

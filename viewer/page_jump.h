@@ -1,6 +1,5 @@
 // The page jump: a digit key opens the page prompt on the status row and moves to the page
-// typed; any other ordinary key without a command lets the page on screen stand. page_jump
-// itself is declared with the other commands in viewer/commands.h.
+// typed; any other ordinary key without a command lets the page on screen stand.
 #pragma once
 
 #include <stdint.h>
@@ -10,6 +9,14 @@
 // The page number: three digits.
 extern InputField page_field;
 constexpr InputField PAGE_FIELD_START{3, 0, {}, '0', '9'};
+
+// Gives page_field its start values. pageview_main calls it once at start-up, so a program run
+// in-process starts as DOS starts it.
+void start_page_jump();
+
+// The handler of an ordinary character that no command took. Returns the new next_line; sets
+// viewer.redraw_pending when the page is to be drawn from it.
+uint16_t page_jump(uint8_t code);
 
 constexpr uint8_t PAGE_PROMPT_LENGTH = 0x0B;
 extern const uint8_t page_prompt_text[PAGE_PROMPT_LENGTH];  // " Seite:    "
@@ -25,6 +32,3 @@ uint16_t parse_page_field();
 // The first line of page number page (1-based; only the low 8 bits of page - 1 count, so page 0
 // is page 256), bounded by clamp_line.
 uint16_t page_start_line(uint16_t page);
-
-// line - 24, or 0 when that would be below 0: after a full page, the top of the page on screen.
-uint16_t one_page_back(uint16_t line);

@@ -5,8 +5,9 @@
 #include "input/key_event.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "viewer/commands.h"
 #include "viewer/key_cycle.h"
+#include "viewer/page_jump.h"
+#include "viewer/search.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -33,6 +34,7 @@ constexpr ScreenProfile PAGEVIEW_SCREEN{
 }  // namespace
 
 void pageview_main() {
+  start_page_jump();
   start_search();
   start_viewer(PAGEVIEW_SCREEN);
   for (;;) {

@@ -22,6 +22,11 @@ void draw_pending_page() {
   draw_page(viewer.next_line);
 }
 
+uint16_t one_page_back(uint16_t line) {
+  const uint16_t back = static_cast<uint16_t>(line - PAGE_LINES);
+  return static_cast<int16_t>(back) < 0 ? 0 : back;
+}
+
 uint16_t clamp_line(int16_t candidate) {
   // Both sides signed: a proposal that wrapped below 0 is negative, not huge.
   if (candidate >= static_cast<int16_t>(header().line_count)) return viewer.page_top;

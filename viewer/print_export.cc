@@ -3,10 +3,8 @@
 #include "viewer/print_export.h"
 
 #include "docimage/document_image.h"
-#include "input/key_event.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "viewer/commands.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -81,7 +79,6 @@ KeyEvent export_document() {
     write_all_lines(handle);
     if (dos_close(handle).failed) end_with_dos_error();
   }
-  viewer.redraw_pending = true;
   viewer.restore_pending = true;
   return EMPTY_KEY_EVENT;
 }

@@ -3,6 +3,13 @@
 
 #include <stdint.h>
 
+#include "input/key_event.h"
+
+// Alt-P and Alt-D: each asks first, runs to its end, sets viewer.restore_pending and hands back
+// EMPTY_KEY_EVENT.
+KeyEvent print_document();
+KeyEvent export_document();
+
 // Writes every line from viewer.next_line (the caller sets it to 0) to the last, each as
 // expand_line gives it and followed by CR LF; viewer.next_line ends at line_count. A write that
 // fails or falls short ends the program with the DOS error message.

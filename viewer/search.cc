@@ -2,7 +2,6 @@
 
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "viewer/commands.h"
 #include "viewer/page_jump.h"
 #include "viewer/viewer_state.h"
 
@@ -65,7 +64,6 @@ void start_search() {
   search.hit_shown = false;
   search.anchor_active = false;
   search_field = SEARCH_FIELD_START;
-  page_field = PAGE_FIELD_START;
 }
 
 bool find_in_line(LineRecord record, const InputField& text, uint8_t& column) {
@@ -129,6 +127,7 @@ void begin_anchor_search(uint8_t anchor) {
   // From the line after the hit on screen (or after the page's top line when there is none).
   uint16_t start = static_cast<uint16_t>(viewer.page_top + search.hit_row + 1);
   if (start >= header().line_count) start = 0;
+  // Moved, not only read: the passes begin after it, a failed anchor search returns before it.
   viewer.page_top = start;
   prepare_passes();
 }

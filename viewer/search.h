@@ -1,6 +1,6 @@
 // The text search and the hit highlight: a typed text looked for line by line with A-Z folded,
 // continued after the last hit, wrapped once to the top, and its cells recoloured on the page;
-// F2 and F3 look for the anchor bytes 00h and FFh. The commands are declared in viewer/commands.h.
+// F2 and F3 look for the anchor bytes 00h and FFh.
 #pragma once
 
 #include <stdint.h>
@@ -33,6 +33,31 @@ constexpr uint8_t ANCHOR_F3 = 0xFF;
 constexpr uint8_t BELL = 0x07;
 constexpr uint8_t MONO_HIGHLIGHT = 0xF0;
 constexpr uint8_t BRIGHT_BIT = 0x08;  // the foreground's intensity bit of a colour attribute
+
+// Gives the search state and search_field their start values. pageview_main calls it once at
+// start-up, so a program run in-process starts as DOS starts it.
+void start_search();
+
+// S, s and F7: the prompt and the entry; false when the user cancelled it. Otherwise the text is
+// folded and both passes are prepared from page_top.
+bool begin_search();
+
+// F2 and F3: the search text becomes the one anchor byte. The passes begin after the line that
+// follows the hit on screen (or page_top when there is none): page_top is moved there, so that
+// the passes start from it and a search that fails returns to the line before it.
+void begin_anchor_search(uint8_t anchor);
+
+// Runs the passes from the current state. Returns the first line of the page to draw: the page of
+// the hit, or on failure (after the bell) page_top, one line less after an anchor search.
+uint16_t search_next();
+
+// Recolours the cells of the found text while a hit is to be shown; otherwise changes nothing.
+void show_hit();
+
+// Clears the hit, after every key that does not ask for a search. It also clears
+// search_wrap_line: a repeat after such a key goes only to the end of the current pass, and a
+// wrap pass still pending examines nothing.
+void reset_hit_state();
 
 // A to Z become a to z; every other byte stays as it is.
 inline uint8_t fold(uint8_t ch) {

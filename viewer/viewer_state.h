@@ -30,6 +30,9 @@ void draw_pending_page();
 // of the page for PgDn, PgUp, Home and End; false for any other code.
 bool paging_key_line(uint8_t code, uint16_t& line);
 
+// line - 24, or 0 when that would be below 0: after a full page, the top of the page on screen.
+uint16_t one_page_back(uint16_t line);
+
 // Bounds a proposed first line of a page, taken as a signed 16-bit number: line_count or more
 // gives page_top (the page on screen is drawn again), a negative value 0, anything else itself.
 uint16_t clamp_line(int16_t candidate);

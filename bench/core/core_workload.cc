@@ -6,7 +6,6 @@
 #include "docimage/document_image.h"
 #include "platform/emu/machine.h"
 #include "screen/screen.h"
-#include "viewer/commands.h"
 #include "viewer/pageview.h"
 #include "viewer/search.h"
 #include "viewer/viewer_state.h"
