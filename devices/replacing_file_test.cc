@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/host_devices/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using scratch::read_file;
 using scratch::write_file;
 
 TEST(ReplacingFile, NothingIsSeenAtTheNameUntilTheCommitThenAllOfIt) {
-  scratch::ScratchDir dir;
+  scratch::ScratchDir dir{scratch::Cwd::enter};
   write_file("OUT.TXT", "old");
   ReplacingFile file;
   ASSERT_EQ(file.open(AT_FDCWD, "OUT.TXT"), 0);
@@ -35,7 +35,7 @@ TEST(ReplacingFile, NothingIsSeenAtTheNameUntilTheCommitThenAllOfIt) {
 }
 
 TEST(ReplacingFile, AnAbandonedFileLeavesTheOldOneAndNothingElse) {
-  scratch::ScratchDir dir;
+  scratch::ScratchDir dir{scratch::Cwd::enter};
   std::filesystem::create_directory("sub");
   write_file("sub/doc", "old");
   {
@@ -48,7 +48,7 @@ TEST(ReplacingFile, AnAbandonedFileLeavesTheOldOneAndNothingElse) {
 }
 
 TEST(ReplacingFile, TheNewFileHasTheModeAskedForLessTheUmask) {
-  scratch::ScratchDir dir;
+  scratch::ScratchDir dir{scratch::Cwd::enter};
   const mode_t old_mask = ::umask(022);
   ReplacingFile file;
   ASSERT_EQ(file.open(AT_FDCWD, "prog", 0777), 0);
@@ -60,7 +60,7 @@ TEST(ReplacingFile, TheNewFileHasTheModeAskedForLessTheUmask) {
 }
 
 TEST(ReplacingFile, AProcessKilledWhileWritingLeavesNothingBehind) {
-  scratch::ScratchDir dir;
+  scratch::ScratchDir dir{scratch::Cwd::enter};
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -76,7 +76,7 @@ TEST(ReplacingFile, AProcessKilledWhileWritingLeavesNothingBehind) {
 }
 
 TEST(ReplacingFile, AFileSizeLimitIsAFailureAndTheOldFileStays) {
-  scratch::ScratchDir dir;
+  scratch::ScratchDir dir{scratch::Cwd::enter};
   write_file("OUT.TXT", "old");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);

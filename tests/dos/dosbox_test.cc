@@ -21,6 +21,7 @@
 
 #include "tests/dos/dos_programs.h"
 #include "tests/dos/shared_scenarios.h"
+#include "tests/support/scratch_dir.h"
 
 extern char** environ;
 
@@ -129,17 +130,9 @@ TEST(DosBox, InfoExportsItsDocumentUnderRealDos) {
   for (const char* tool : {"dosbox", "Xvfb", "xdotool", "import", "convert"}) {
     if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
   }
-  const fs::path work =
-      fs::temp_directory_path() / ("lesomatik-dosbox-" + std::to_string(::getpid()));
   // Removed at the end, whether the test passes or stops early.
-  struct Scratch {
-    fs::path dir;
-    ~Scratch() {
-      std::error_code ec;
-      fs::remove_all(dir, ec);
-    }
-  } scratch{work};
-  fs::remove_all(work);
+  const scratch::ScratchDir scratch;
+  const fs::path& work = scratch.path();
   fs::create_directories(work / "c");
   fs::copy_file(dostest::dos_dir() + "/INFO.EXE", work / "c" / "INFO.EXE");
   std::ofstream(work / "dosbox.conf")

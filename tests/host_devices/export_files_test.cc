@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/host_devices.h"
-#include "tests/host_devices/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int write_until_failure(emu::Devices& devices, uint16_t handle, int limit) {
 
 class ExportFilesTest : public ::testing::Test {
  protected:
-  scratch::ScratchDir dir_;
+  scratch::ScratchDir dir_{scratch::Cwd::enter};
   std::unique_ptr<emu::Devices> devices_ = devices::make_host_devices();
 };
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/host_devices.h"
-#include "tests/host_devices/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class PrinterTest : public ::testing::Test {
     setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
   }
 
-  scratch::ScratchDir dir_;
+  scratch::ScratchDir dir_{scratch::Cwd::enter};
   std::string saved_path_;
 };
 

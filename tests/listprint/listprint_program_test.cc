@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/host_devices/program_run.h"
-#include "tests/host_devices/scratch_dir.h"
-#include "tests/host_devices/tmux_session.h"
 #include "tests/support/printed_document.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ class ListprintProgram : public ::testing::Test {
   scratch::Finished run(const std::string& input, const char* printer = "out.prn") {
     return scratch::run({program_}, {{"LESOMATIK_PRINTER", std::string(printer)}}, input);
   }
-  scratch::ScratchDir dir_;
+  scratch::ScratchDir dir_{scratch::Cwd::enter};
   std::string program_;
 };
 

@@ -9,6 +9,7 @@
 #include "listprint/listprint.h"
 #include "platform/emu/machine.h"
 #include "tests/support/fixture_image.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -61,21 +62,13 @@ struct Answer {
 };
 void PrintTo(const Answer& answer, std::ostream* out) { *out << answer.what; }
 
+// listprint given one answer: the run ends when it waits a second time.
 std::optional<emu::ProgramExit> run_listprint(
     const std::vector<uint8_t>& image, const std::function<void(emu::Machine&)>& answer,
     const std::function<void(emu::Machine&)>& prepare = {}) {
-  emu::Machine& m = emu::machine();
-  m.reset();
-  m.load_image(image);
-  if (prepare) prepare(m);
-  bool answered = false;
-  m.on_input_wanted = [&] {
-    if (answered) return false;
-    answered = true;
-    answer(m);
-    return true;
-  };
-  return emu::run_program(listprint_main);
+  emu::Script script;
+  script.input(answer);
+  return emu::run_program(listprint_main, image, script, {.prepare = prepare});
 }
 
 class ListprintYes : public ::testing::TestWithParam<Answer> {};

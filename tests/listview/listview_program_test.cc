@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "frontends/console/cp437_text.h"
-#include "tests/host_devices/program_run.h"
-#include "tests/host_devices/scratch_dir.h"
-#include "tests/host_devices/tmux_session.h"
 #include "tests/support/fixture_image.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ class ListviewProgram : public ::testing::Test {
       return true;
     });
   }
-  scratch::ScratchDir dir_;
+  scratch::ScratchDir dir_{scratch::Cwd::enter};
   std::unique_ptr<scratch::ProgramPane> session_;
   std::vector<std::string> lines_ = shown_lines();
 };

@@ -6,14 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "input/key_event.h"
+#include "listview/listview.h"
 #include "tests/listview/listview_fixture.h"
 #include "tests/support/fixture_image.h"
+#include "tests/support/run_program.h"
+#include "tests/support/screen_rows.h"
 #include "viewer/viewer_state.h"
 
 namespace {
 
 using listview_test::page_mismatch;
-using listview_test::run_listview;
 
 struct Step {
   std::string what;
@@ -46,7 +48,7 @@ void run_steps(int lines, const std::vector<Step>& steps) {
     });
   }
   script.type("\x1b");
-  const auto exit = run_listview(fixture::numbered_image(lines), script);
+  const auto exit = emu::run_program(listview_main, fixture::numbered_image(lines), script);
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 0);
   EXPECT_TRUE(script.finished());
@@ -108,7 +110,7 @@ TEST(ListviewPaging, CharacterKeyDrawsTheStatusRowAgainAndKeepsTheCursorHidden) 
         EXPECT_EQ(m.cursor_column, 78);
       })
       .type("\x1b");
-  ASSERT_TRUE(run_listview(fixture::numbered_image(55), script));
+  ASSERT_TRUE(emu::run_program(listview_main, fixture::numbered_image(55), script));
   EXPECT_TRUE(script.finished());
 }
 
@@ -143,13 +145,13 @@ TEST(ListviewPaging, EmptyLineKeepsItsRowCleared) {
   emu::Script script;
   script.expect([] {
     const emu::Machine& m = emu::machine();
-    EXPECT_EQ(listview_test::line_in_row(0), 0);
+    EXPECT_EQ(emu::line_in_row(0), 0);
     for (int column = 0; column < 80; ++column)
       EXPECT_EQ(m.cell(1, column), (emu::Cell{0x00, 0x1F})) << column;
-    EXPECT_EQ(listview_test::line_in_row(2), 2);
+    EXPECT_EQ(emu::line_in_row(2), 2);
   });
   script.type("\x1b");
-  ASSERT_TRUE(run_listview(fixture::image({"Zeile 0", "", "Zeile 2"}), script));
+  ASSERT_TRUE(emu::run_program(listview_main, fixture::image({"Zeile 0", "", "Zeile 2"}), script));
   EXPECT_TRUE(script.finished());
 }
 

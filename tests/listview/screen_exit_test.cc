@@ -5,13 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "input/key_event.h"
+#include "listview/listview.h"
 #include "tests/listview/listview_fixture.h"
 #include "tests/support/fixture_image.h"
+#include "tests/support/run_program.h"
+#include "tests/support/screen_rows.h"
 
 namespace {
 
 using listview_test::page_mismatch;
-using listview_test::run_listview;
 using listview_test::status_text;
 
 void expect_status_row(const emu::Machine& m) {
@@ -44,8 +46,8 @@ TEST(ListviewScreen, ColourStartUpClearsInTextAttrAndNeverWaitsForRetrace) {
     EXPECT_EQ(m.border_colour, 1);
   });
   script.key(SCAN_PGDN).key(SCAN_END).type("\x1b");
-  ASSERT_TRUE(run_listview(fixture::numbered_image(10), script, emu::Display::ega_colour, true,
-                           corner_mark));
+  ASSERT_TRUE(emu::run_program(listview_main, fixture::numbered_image(10), script,
+                               {.prepare = corner_mark}));
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(emu::machine().counters.retrace_polls, 0);
 }
@@ -63,7 +65,8 @@ TEST_P(ListviewMono, StartUpKeepsBaseAttr07AndColumn79OfTheStatusRow) {
     EXPECT_EQ(m.cell(0, 0).attr, 0x07);  // every page starts in 07h
   });
   script.key(SCAN_PGDN).expect([] { EXPECT_EQ(page_mismatch(0, 10, 0x07), ""); }).type("\x1b");
-  ASSERT_TRUE(run_listview(fixture::numbered_image(10), script, GetParam(), true, corner_mark));
+  ASSERT_TRUE(emu::run_program(listview_main, fixture::numbered_image(10), script,
+                               {.display = GetParam(), .prepare = corner_mark}));
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(emu::machine().counters.retrace_polls, 0);
 }
@@ -94,7 +97,7 @@ TEST(ListviewScreen, MarkupColoursAPageAndEndsWithIt) {
     EXPECT_EQ(emu::machine().cell(0, 0).attr, 0x1F);  // the page starts in base_attr again
   });
   script.type("\x1b");
-  ASSERT_TRUE(run_listview(fixture::image(lines), script));
+  ASSERT_TRUE(emu::run_program(listview_main, fixture::image(lines), script));
   EXPECT_TRUE(script.finished());
 }
 
@@ -112,8 +115,8 @@ TEST_P(ListviewExit, LeavesABlankScreenTheCursorShapeAndExitCode0) {
   emu::Script script;
   script.key(SCAN_PGDN);
   GetParam().input(script);
-  const auto exit =
-      run_listview(fixture::numbered_image(55), script, GetParam().display, true, corner_mark);
+  const auto exit = emu::run_program(listview_main, fixture::numbered_image(55), script,
+                                     {.display = GetParam().display, .prepare = corner_mark});
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 0);
   EXPECT_FALSE(exit->by_break);

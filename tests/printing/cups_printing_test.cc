@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/host_devices/program_run.h"
-#include "tests/host_devices/scratch_dir.h"
-#include "tests/host_devices/tmux_session.h"
 #include "tests/printing/private_cups.h"
 #include "tests/support/printed_document.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class CupsPrinting : public ::testing::Test {
     cups_ = std::make_unique<printing::PrivateCups>(dir_.path());
     if (!cups_->running()) GTEST_SKIP() << "no private CUPS scheduler here: " << cups_->why();
   }
-  scratch::ScratchDir dir_;
+  scratch::ScratchDir dir_{scratch::Cwd::enter};
   std::unique_ptr<printing::PrivateCups> cups_;
 };
 
@@ -69,7 +69,7 @@ TEST(SpoolerGone, ListprintTellsTheSpoolersFailureAndExits1) {
   const auto program = scratch::built_program("listprint");
   if (!program) GTEST_SKIP() << "build/bin/listprint is not built";
   if (!fs::exists("/usr/bin/lp")) GTEST_SKIP() << "lp is not installed";
-  scratch::ScratchDir dir;
+  scratch::ScratchDir dir{scratch::Cwd::enter};
   // No scheduler listens on this socket: lp gives up.
   const scratch::Finished done = scratch::run(
       {program->string()}, spooler_environment((dir.path() / "none.sock").string()), "j");

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/host_devices/program_run.h"
-#include "tests/host_devices/scratch_dir.h"
-#include "tests/host_devices/tmux_session.h"
 #include "tests/support/printed_document.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ class PageviewFailures : public ::testing::Test {
     EXPECT_NE(outcome.err.find(reason), std::string::npos) << outcome.err;
   }
 
-  scratch::ScratchDir dir_;
+  scratch::ScratchDir dir_{scratch::Cwd::enter};
   std::string program_;
   std::string skipped_;
   bool mounted_ = false;

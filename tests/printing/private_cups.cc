@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "tests/host_devices/program_run.h"
-#include "tests/host_devices/scratch_dir.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 extern char** environ;
 

@@ -56,26 +56,4 @@ bool Script::next(Machine& machine) {
   return true;
 }
 
-std::string screen_row(const Machine& machine, int row) {
-  std::string text = machine.row_chars(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::string screen_text(const Machine& machine) {
-  std::string text;
-  for (int row = 0; row < 25; ++row) {
-    if (row > 0) text += '\n';
-    text += screen_row(machine, row);
-  }
-  return text;
-}
-
-std::string row_attributes(const Machine& machine, int row) {
-  std::string attrs;
-  for (int column = 0; column < 80; ++column)
-    attrs.push_back(static_cast<char>(machine.cell(row, column).attr));
-  return attrs;
-}
-
 }  // namespace emu

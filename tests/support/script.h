@@ -6,7 +6,7 @@
 //
 //   emu::machine().reset();
 //   emu::machine().load_image(fixture::numbered_image(100));
-//   emu::Script script;
+//   emu::Script script;  // screen_row: tests/support/screen_rows.h
 //   script.expect([] { EXPECT_EQ(emu::screen_row(emu::machine(), 0), "Zeile 0"); })
 //       .key(SCAN_PGDN)
 //       .expect([] { EXPECT_EQ(emu::screen_row(emu::machine(), 0), "Zeile 24"); })
@@ -17,7 +17,8 @@
 //   EXPECT_TRUE(script.finished());  // ... after every step had run
 //
 // An input is one step: text typed in one go ("12\r" is read without a wait between bytes),
-// one extended key, or one mouse action. The script must outlive the run.
+// one extended key, or one mouse action. The script must outlive the run. run_program.h does the
+// reset, the loading and the attaching in one call.
 #pragma once
 
 #include <stdint.h>
@@ -56,12 +57,5 @@ class Script {
   bool next(Machine& machine);
   std::deque<Step> steps_;
 };
-
-// A row of the active screen as text, trailing spaces removed.
-std::string screen_row(const Machine& machine, int row);
-// The 25 rows, each as screen_row, joined with '\n': for failure messages.
-std::string screen_text(const Machine& machine);
-// The attributes of a row as 80 bytes, to compare with std::string(80, '\x1f') and the like.
-std::string row_attributes(const Machine& machine, int row);
 
 }  // namespace emu

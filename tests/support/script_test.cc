@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screen_rows.h"
+
 namespace emu {
 namespace {
 

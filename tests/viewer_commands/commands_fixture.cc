@@ -1,7 +1,5 @@
 #include "tests/viewer_commands/commands_fixture.h"
 
-#include "viewer/pageview.h"
-
 namespace commands {
 
 DosResult RecordingDevices::file_create(const char* name, uint16_t attributes) {
@@ -25,28 +23,12 @@ DosResult RecordingDevices::file_close(uint16_t handle) {
   return MemoryDevices::file_close(handle);
 }
 
-std::optional<emu::ProgramExit> run_pageview(const std::vector<uint8_t>& image, emu::Script& script,
-                                             RecordingDevices& devices, emu::Display display) {
-  emu::Machine& m = emu::machine();
-  m.reset(display, true);
-  m.load_image(image);
-  m.devices = &devices;
-  script.attach(m);
-  return emu::run_program(pageview_main);
-}
-
 std::vector<emu::Cell> snapshot() {
   std::vector<emu::Cell> cells;
   for (int row = 0; row < 25; ++row) {
     for (int column = 0; column < 80; ++column) cells.push_back(emu::machine().cell(row, column));
   }
   return cells;
-}
-
-int line_in_row(int row) {
-  const std::string chars = emu::machine().row_chars(row);
-  if (chars.rfind("Zeile ", 0) != 0) return -1;
-  return std::stoi(chars.substr(6));
 }
 
 std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }

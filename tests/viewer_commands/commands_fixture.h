@@ -1,5 +1,5 @@
-// Running pageview on the emulated PC for the tests of help, printing and export, with devices
-// that record how the export file was created and closed and can fail a file write or a close.
+// The tests of help, printing and export: devices that record how the export file was created
+// and closed and can fail a file write or a close, and what the printout and the questions hold.
 #pragma once
 
 #include <stdint.h>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/emu/machine.h"
-#include "tests/support/script.h"
 
 namespace commands {
 
@@ -30,17 +29,8 @@ class RecordingDevices : public emu::MemoryDevices {
   DosResult file_close(uint16_t handle) override;
 };
 
-// Resets the machine, loads image, plugs in devices, attaches script and runs pageview until it
-// ends or the script runs out.
-std::optional<emu::ProgramExit> run_pageview(const std::vector<uint8_t>& image, emu::Script& script,
-                                             RecordingDevices& devices,
-                                             emu::Display display = emu::Display::ega_colour);
-
 // All 25 rows of the active screen.
 std::vector<emu::Cell> snapshot();
-
-// The line index a numbered fixture line shows in row, or -1.
-int line_in_row(int row);
 
 // Bytes as a string, for readable comparisons.
 std::string text(const std::vector<uint8_t>& bytes);

@@ -3,15 +3,18 @@
 
 #include "input/key_event.h"
 #include "tests/support/fixture_image.h"
+#include "tests/support/run_program.h"
+#include "tests/support/screen_rows.h"
 #include "tests/viewer_commands/commands_fixture.h"
 #include "viewer/help_text.h"
+#include "viewer/pageview.h"
 
 namespace {
 
-using commands::line_in_row;
 using commands::snapshot;
 using emu::Cell;
 using emu::Display;
+using emu::line_in_row;
 
 // Lines reaching past the window's right edge, so that what stays beside it can be seen.
 std::vector<std::string> wide_lines(int n) {
@@ -51,7 +54,8 @@ TEST(HelpWindow, CoversRowsZeroToFifteenInPairThreeOrBrightWhiteOnMono) {
       EXPECT_EQ(emu::machine().cursor_row, 14);  // right below the box
       EXPECT_FALSE(emu::machine().cursor_visible());
     });
-    commands::run_pageview(fixture::image(wide_lines(30), header), script, devices, c.display);
+    emu::run_program(pageview_main, fixture::image(wide_lines(30), header), script,
+                     {.display = c.display, .devices = &devices});
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(emu::machine().console_output,
               std::vector<uint8_t>(help_box, help_box + HELP_BOX_SIZE));
@@ -93,7 +97,8 @@ TEST(HelpWindow, DropsPagingKeysLettersClicksAndMotionUntilEsc) {
       .key(SCAN_PGDN)
       .expect([] { EXPECT_EQ(line_in_row(0), 48); })  // the place in the document was kept
       .type("\x1b");
-  const auto exit = commands::run_pageview(fixture::image(wide_lines(100)), script, devices);
+  const auto exit = emu::run_program(pageview_main, fixture::image(wide_lines(100)), script,
+                                     {.devices = &devices});
   EXPECT_TRUE(script.finished());
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 0);
@@ -115,7 +120,8 @@ TEST(HelpWindow, RightClickClosesItWithoutEndingTheProgram) {
         EXPECT_EQ(line_in_row(0), 48);
       })
       .type("\x1b");
-  const auto exit = commands::run_pageview(fixture::image(wide_lines(100)), script, devices);
+  const auto exit = emu::run_program(pageview_main, fixture::image(wide_lines(100)), script,
+                                     {.devices = &devices});
   EXPECT_TRUE(script.finished());
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 0);
@@ -139,7 +145,8 @@ TEST(HelpWindow, HitHighlightIsGoneOnceTheWindowCloses) {
           EXPECT_EQ(emu::row_attributes(emu::machine(), row), std::string(80, '\x1f')) << row;
         }
       });
-  commands::run_pageview(fixture::image(wide_lines(30), header), script, devices);
+  emu::run_program(pageview_main, fixture::image(wide_lines(30), header), script,
+                   {.devices = &devices});
   EXPECT_TRUE(script.finished());
 }
 

@@ -6,15 +6,18 @@
 
 #include "input/key_event.h"
 #include "tests/support/fixture_image.h"
+#include "tests/support/run_program.h"
+#include "tests/support/screen_rows.h"
 #include "tests/viewer_commands/commands_fixture.h"
+#include "viewer/pageview.h"
 
 namespace {
 
 using commands::EXPORT_QUESTION;
-using commands::line_in_row;
 using commands::PRINT_QUESTION;
 using commands::snapshot;
 using commands::text;
+using emu::line_in_row;
 
 struct Command {
   const char* name;
@@ -63,7 +66,8 @@ TEST(PrintAndExport, WriteEachLineExpandedWithMarkupKeptAndOneCrLf) {
     commands::RecordingDevices devices;
     emu::Script script;
     script.key(command.scan).type("j").type("\x1b");
-    const auto exit = commands::run_pageview(fixture::image(lines), script, devices);
+    const auto exit =
+        emu::run_program(pageview_main, fixture::image(lines), script, {.devices = &devices});
     ASSERT_TRUE(exit);
     EXPECT_EQ(exit->code, 0);
     EXPECT_EQ(written(command, devices), expected);
@@ -76,7 +80,7 @@ TEST(PrintAndExport, DocumentOfNLinesGivesExactlyNCrLfPairs) {
     commands::RecordingDevices devices;
     emu::Script script;
     script.key(command.scan).type("J").type("\x1b");
-    commands::run_pageview(fixture::numbered_image(530), script, devices);
+    emu::run_program(pageview_main, fixture::numbered_image(530), script, {.devices = &devices});
     EXPECT_EQ(written(command, devices), commands::numbered_output(530));
   }
 }
@@ -119,7 +123,8 @@ TEST(PrintAndExport, AnswersAtTheQuestion) {
           .key(SCAN_PGDN)
           .expect([] { EXPECT_EQ(line_in_row(0), 48); })
           .type("\x1b");
-      const auto exit = commands::run_pageview(fixture::numbered_image(100), script, devices);
+      const auto exit = emu::run_program(pageview_main, fixture::numbered_image(100), script,
+                                         {.devices = &devices});
       EXPECT_TRUE(script.finished());
       ASSERT_TRUE(exit);
       EXPECT_EQ(exit->code, 0);
@@ -166,7 +171,8 @@ TEST(PrintAndExport, QuestionOnClearedTextArea) {
         })
         .type("n")
         .type("\x1b");
-    commands::run_pageview(fixture::numbered_image(30, header), script, devices);
+    emu::run_program(pageview_main, fixture::numbered_image(30, header), script,
+                     {.devices = &devices});
     EXPECT_TRUE(script.finished());
   }
 }
@@ -178,7 +184,8 @@ TEST(Export, ReplacesAnExistingFileNamedByTheHeaderAndClosesIt) {
   devices.files["SHARETXT.TXT"].assign(5000, 'x');
   emu::Script script;
   script.key(SCAN_ALT_D).type("j").type("\x1b");
-  const auto exit = commands::run_pageview(fixture::numbered_image(40, header), script, devices);
+  const auto exit = emu::run_program(pageview_main, fixture::numbered_image(40, header), script,
+                                     {.devices = &devices});
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 0);
   ASSERT_EQ(devices.created.size(), 1u);

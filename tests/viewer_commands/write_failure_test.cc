@@ -6,7 +6,10 @@
 
 #include "input/key_event.h"
 #include "tests/support/fixture_image.h"
+#include "tests/support/run_program.h"
+#include "tests/support/screen_rows.h"
 #include "tests/viewer_commands/commands_fixture.h"
+#include "viewer/pageview.h"
 
 namespace {
 
@@ -67,8 +70,8 @@ TEST(WriteFailure, EndsWithDosErrorAndExitCodeOne) {
     failure.arrange(devices);
     emu::Script script;
     script.key(SCAN_PGDN).key(failure.command).type("j");
-    const auto exit =
-        commands::run_pageview(fixture::numbered_image(LINES, header), script, devices);
+    const auto exit = emu::run_program(pageview_main, fixture::numbered_image(LINES, header),
+                                       script, {.devices = &devices});
     EXPECT_TRUE(script.finished());
     ASSERT_TRUE(exit);
     EXPECT_EQ(exit->code, 1);

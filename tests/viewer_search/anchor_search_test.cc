@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "input/key_event.h"
+#include "tests/support/run_program.h"
 #include "tests/viewer_search/search_fixture.h"
+#include "viewer/pageview.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -47,7 +49,8 @@ TEST_P(AnchorSearch, BeginsAfterTheHitOnScreen) {
       EXPECT_EQ(cells_in(HIGHLIGHT), cell_run(c.hit_row, c.hit_column, 1));
     }
   });
-  search_test::run_pageview(fixture::image(lines_with(60, c.edits)), script);
+  emu::run_program(pageview_main, fixture::image(lines_with(60, c.edits)), script,
+                   {.mouse = false});
   EXPECT_TRUE(checked);
 }
 
@@ -110,7 +113,8 @@ TEST(AnchorSearchState, FlagOutlivesTheHitUntilASearchFails) {
         EXPECT_EQ(emu::machine().bells, 2);
         EXPECT_EQ(viewer.page_top, 23);  // the flag went with the first failure
       });
-  search_test::run_pageview(fixture::image(lines_with(60, {{30, "\x00"s}})), script);
+  emu::run_program(pageview_main, fixture::image(lines_with(60, {{30, "\x00"s}})), script,
+                   {.mouse = false});
   EXPECT_TRUE(script.finished());
 }
 
@@ -130,7 +134,8 @@ TEST(AnchorSearchState, KeyBetweenSearchesDropsTheWrapPass) {
         EXPECT_EQ(cells_in(HIGHLIGHT), cell_run(5, 0, 4));  // found by the wrap pass
       }
     });
-    search_test::run_pageview(fixture::image(lines_with(60, {{5, "haus"}, {30, "haus"}})), script);
+    emu::run_program(pageview_main, fixture::image(lines_with(60, {{5, "haus"}, {30, "haus"}})),
+                     script, {.mouse = false});
     EXPECT_TRUE(script.finished()) << key_between;
   }
 }

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "input/key_event.h"
+#include "tests/support/run_program.h"
+#include "tests/support/screen_rows.h"
 #include "tests/viewer_search/search_fixture.h"
+#include "viewer/pageview.h"
 #include "viewer/viewer_state.h"
 
 namespace {
 
-using search_test::chars;
+using emu::line_in_row;
+using emu::row_chars;
 using search_test::expect_status_row;
-using search_test::line_in_row;
 
 struct JumpCase {
   const char* name;
@@ -35,7 +38,7 @@ TEST_P(PageJump, DrawsThePageTyped) {
     EXPECT_EQ(line_in_row(0), c.page_top);
     expect_status_row();
   });
-  search_test::run_pageview(fixture::numbered_image(c.lines), script);
+  emu::run_program(pageview_main, fixture::numbered_image(c.lines), script, {.mouse = false});
   EXPECT_TRUE(checked);
   EXPECT_EQ(viewer.page_top, c.page_top);
 }
@@ -65,7 +68,7 @@ TEST(PageJumpPrompt, ShowsSeiteAndEchoesTheDigitsInTheStatusColours) {
   script.type("5")
       .expect([] {
         const emu::Machine& m = emu::machine();
-        EXPECT_EQ(chars(24, 44, 11), " Seite:    ");
+        EXPECT_EQ(row_chars(24, 44, 11), " Seite:    ");
         EXPECT_EQ(emu::row_attributes(m, 24).substr(44, 11), std::string(11, '\x4e'));
         EXPECT_TRUE(m.cursor_visible());
         EXPECT_EQ(m.cursor_start, 6);  // the shape found at start-up
@@ -77,7 +80,7 @@ TEST(PageJumpPrompt, ShowsSeiteAndEchoesTheDigitsInTheStatusColours) {
       .expect([&] {
         checked = true;
         // Just before Enter: 1 and 5 in columns 51 and 52, a space in 53.
-        EXPECT_EQ(chars(24, 51, 3), "15 ");
+        EXPECT_EQ(row_chars(24, 51, 3), "15 ");
         EXPECT_EQ(emu::row_attributes(emu::machine(), 24).substr(51, 3), std::string(3, '\x4e'));
         EXPECT_EQ(emu::machine().cursor_column, 53);
       })
@@ -86,7 +89,7 @@ TEST(PageJumpPrompt, ShowsSeiteAndEchoesTheDigitsInTheStatusColours) {
         EXPECT_EQ(line_in_row(0), 336);  // page 15
         expect_status_row();
       });
-  search_test::run_pageview(fixture::numbered_image(528), script);
+  emu::run_program(pageview_main, fixture::numbered_image(528), script, {.mouse = false});
   EXPECT_TRUE(checked);
   EXPECT_TRUE(script.finished());
 }
@@ -98,13 +101,13 @@ TEST(PageJumpPrompt, BackspaceAndExtendedKeysOnAnEmptyFieldDoNothing) {
       .key(SCAN_UP)
       .key(SCAN_F1)
       .expect([] {
-        EXPECT_EQ(chars(24, 44, 11), " Seite:    ");
+        EXPECT_EQ(row_chars(24, 44, 11), " Seite:    ");
         EXPECT_EQ(emu::machine().cursor_column, 51);
         EXPECT_EQ(emu::machine().bells, 0);
       })
       .type("2\r")
       .expect([] { EXPECT_EQ(line_in_row(0), 24); });
-  search_test::run_pageview(fixture::numbered_image(528), script);
+  emu::run_program(pageview_main, fixture::numbered_image(528), script, {.mouse = false});
   EXPECT_TRUE(script.finished());
 }
 
@@ -133,7 +136,7 @@ TEST(PageJumpOtherKeys, LetterLowersNextLineAndDrawsNothing) {
     EXPECT_EQ(line_in_row(0), 48);
   });
   script.key(SCAN_PGDN).expect([] { EXPECT_EQ(line_in_row(0), 0); });
-  search_test::run_pageview(fixture::numbered_image(528), script);
+  emu::run_program(pageview_main, fixture::numbered_image(528), script, {.mouse = false});
   EXPECT_TRUE(script.finished());
 }
 
@@ -153,7 +156,7 @@ TEST(PageJumpOtherKeys, EscAtThePromptLetsThePageStand) {
       })
       .key(SCAN_PGDN)
       .expect([] { EXPECT_EQ(line_in_row(0), 24); });
-  search_test::run_pageview(fixture::numbered_image(528), script);
+  emu::run_program(pageview_main, fixture::numbered_image(528), script, {.mouse = false});
   EXPECT_TRUE(script.finished());
   EXPECT_FALSE(emu::machine().exit.has_value());  // ESC in the prompt does not end the program
 }

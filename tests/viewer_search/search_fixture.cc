@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "viewer/pageview.h"
+#include "tests/support/screen_rows.h"
 
 namespace search_test {
 
@@ -11,36 +11,15 @@ constexpr char STATUS_TEXT[] =
     " ESC:Ende   F1:Hilfe  S:Suche  W:Wiederhole Suche  #:Seite  Pos1  End  Bild\x18\x19  ";
 }
 
-void run_pageview(const std::vector<uint8_t>& image, emu::Script& script, emu::Display display) {
-  emu::Machine& m = emu::machine();
-  m.reset(display, /*mouse_installed=*/false);
-  m.load_image(image);
-  script.attach(m);
-  emu::run_program(pageview_main);
-}
-
 std::vector<std::string> lines_with(int n, const std::vector<std::pair<int, std::string>>& edits) {
   std::vector<std::string> lines = fixture::numbered_lines(n);
   for (const auto& [index, text] : edits) lines.at(index) = text;
   return lines;
 }
 
-int line_in_row(int row) {
-  const std::string text = emu::screen_row(emu::machine(), row);
-  if (text.rfind("Zeile ", 0) != 0) return -1;
-  return std::stoi(text.substr(6));
-}
-
-std::string chars(int row, int first, int count) {
-  std::string out;
-  for (int c = first; c < first + count; ++c)
-    out.push_back(static_cast<char>(emu::machine().cell(row, c).ch));
-  return out;
-}
-
 void expect_status_row(uint8_t status_attr) {
   const emu::Machine& m = emu::machine();
-  EXPECT_EQ(chars(24, 0, 79), std::string(STATUS_TEXT, 79));
+  EXPECT_EQ(emu::row_chars(24, 0, 79), std::string(STATUS_TEXT, 79));
   EXPECT_EQ(emu::row_attributes(m, 24).substr(0, 79),
             std::string(79, static_cast<char>(status_attr)));
   EXPECT_FALSE(m.cursor_visible());

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/host_devices/program_run.h"
-#include "tests/host_devices/scratch_dir.h"
-#include "tests/host_devices/tmux_session.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST(PageviewInTerminal, SearchShowsTheHitHighlightedAndRepeats) {
   const auto program = scratch::built_program("pageview-info");
   if (!program) GTEST_SKIP() << "build/bin/pageview-info has not been built";
   if (system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  const scratch::ScratchDir dir;
+  const scratch::ScratchDir dir{scratch::Cwd::enter};
   const scratch::TmuxSession pane("exec " + scratch::shell_quoted(program->string()), dir.path());
   if (!pane.available()) GTEST_SKIP() << "tmux cannot start here";
 

@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "input/key_event.h"
+#include "tests/support/run_program.h"
+#include "tests/support/screen_rows.h"
 #include "tests/viewer_search/search_fixture.h"
+#include "viewer/pageview.h"
 #include "viewer/viewer_state.h"
 
 namespace {
 
 using emu::Display;
+using emu::line_in_row;
+using emu::row_chars;
 using search_test::cell_run;
 using search_test::cells_in;
-using search_test::chars;
 using search_test::expect_status_row;
-using search_test::line_in_row;
 using search_test::lines_with;
 
 constexpr uint8_t HIGHLIGHT = 0x4E;  // status_attr 4Eh with bit 3 set
@@ -51,7 +54,8 @@ TEST_P(Search, DrawsThePageOfTheHitAndHighlightsIt) {
     }
     expect_status_row();
   });
-  search_test::run_pageview(fixture::image(lines_with(60, c.edits)), script);
+  emu::run_program(pageview_main, fixture::image(lines_with(60, c.edits)), script,
+                   {.mouse = false});
   EXPECT_TRUE(checked);
 }
 
@@ -110,15 +114,15 @@ TEST_P(HitColour, RecoloursOnlyTheAttributesOfTheFoundText) {
   script.expect([&] {
     checked = true;
     const emu::Machine& m = emu::machine();
-    EXPECT_EQ(chars(5, 0, 12), "Das Wort ist");  // the characters stay as drawn
+    EXPECT_EQ(row_chars(5, 0, 12), "Das Wort ist");  // the characters stay as drawn
     for (int col = 4; col < 8; ++col) EXPECT_EQ(m.cell(5, col).attr, c.highlight) << col;
     const uint8_t page_attr =
         c.display == Display::ega_colour || c.display == Display::cga ? 0x1F : 0x07;
     EXPECT_EQ(m.cell(5, 3).attr, page_attr);
     EXPECT_EQ(m.cell(5, 8).attr, page_attr);
   });
-  search_test::run_pageview(fixture::image(lines_with(30, {{5, "Das Wort ist"}}), header), script,
-                            c.display);
+  emu::run_program(pageview_main, fixture::image(lines_with(30, {{5, "Das Wort ist"}}), header),
+                   script, {.display = c.display, .mouse = false});
   EXPECT_TRUE(checked);
 }
 
@@ -139,15 +143,15 @@ TEST(SearchPrompt, SuchOnTheStatusRowWithTheCursorAfterIt) {
       .type("s")
       .expect([] {
         const emu::Machine& m = emu::machine();
-        EXPECT_EQ(chars(24, 34, 20), " Such:              ");
+        EXPECT_EQ(row_chars(24, 34, 20), " Such:              ");
         EXPECT_EQ(emu::row_attributes(m, 24).substr(34, 20), std::string(20, '\x4e'));
-        EXPECT_EQ(chars(24, 0, 34), " ESC:Ende   F1:Hilfe  S:Suche  W:W");  // the rest stays
+        EXPECT_EQ(row_chars(24, 0, 34), " ESC:Ende   F1:Hilfe  S:Suche  W:W");  // the rest stays
         EXPECT_TRUE(m.cursor_visible());
         EXPECT_EQ(m.cursor_row, 24);
         EXPECT_EQ(m.cursor_column, 40);
       })
       .type("ab")
-      .expect([] { EXPECT_EQ(chars(24, 40, 3), "ab "); })
+      .expect([] { EXPECT_EQ(row_chars(24, 40, 3), "ab "); })
       // ESC: no search, no bell, the status row as before, the page not drawn again.
       .type("\x1b")
       .expect([&] {
@@ -156,7 +160,7 @@ TEST(SearchPrompt, SuchOnTheStatusRowWithTheCursorAfterIt) {
         EXPECT_EQ(line_in_row(0), 0);
         expect_status_row();
       });
-  search_test::run_pageview(fixture::numbered_image(60), script);
+  emu::run_program(pageview_main, fixture::numbered_image(60), script, {.mouse = false});
   EXPECT_TRUE(script.finished());
 }
 
@@ -166,7 +170,7 @@ TEST(SearchPrompt, F7OpensItToo) {
     EXPECT_EQ(viewer.page_top, 24);
     EXPECT_EQ(cells_in(HIGHLIGHT), cell_run(16, 0, 8));
   });
-  search_test::run_pageview(fixture::numbered_image(60), script);
+  emu::run_program(pageview_main, fixture::numbered_image(60), script, {.mouse = false});
   EXPECT_TRUE(script.finished());
 }
 
@@ -196,8 +200,9 @@ TEST(SearchRepeat, GoesOnAfterTheHitThenRingsTheBellAtTheEnd) {
         EXPECT_EQ(emu::machine().bells, 2);
         EXPECT_EQ(viewer.page_top, 48);
       });
-  search_test::run_pageview(fixture::image(lines_with(60, {{30, "haus haus"}, {50, "ein haus"}})),
-                            script);
+  emu::run_program(pageview_main,
+                   fixture::image(lines_with(60, {{30, "haus haus"}, {50, "ein haus"}})), script,
+                   {.mouse = false});
   EXPECT_TRUE(script.finished());
 }
 
@@ -219,8 +224,9 @@ TEST(SearchRepeat, AfterTheWrapPassEndsBeforeTheLineWhereTheSearchBegan) {
         EXPECT_EQ(viewer.page_top, 0);
         EXPECT_TRUE(cells_in(HIGHLIGHT).empty());
       });
-  search_test::run_pageview(
-      fixture::image(lines_with(60, {{5, "haus"}, {10, "haus"}, {24, "haus"}})), script);
+  emu::run_program(pageview_main,
+                   fixture::image(lines_with(60, {{5, "haus"}, {10, "haus"}, {24, "haus"}})),
+                   script, {.mouse = false});
   EXPECT_TRUE(script.finished());
 }
 
@@ -235,7 +241,7 @@ TEST(SearchRepeat, BeforeAnySearchRingsTheBellAndDrawsThePageAgain) {
         EXPECT_GT(emu::machine().counters.video_writes, writes);
         EXPECT_EQ(line_in_row(0), 24);
       });
-  search_test::run_pageview(fixture::numbered_image(60), script);
+  emu::run_program(pageview_main, fixture::numbered_image(60), script, {.mouse = false});
   EXPECT_TRUE(script.finished());
 }
 
@@ -253,7 +259,8 @@ TEST(Highlight, StaysUntilThePageIsDrawnAgain) {
         EXPECT_EQ(viewer.page_top, 24);
         EXPECT_TRUE(cells_in(HIGHLIGHT).empty());
       });
-  search_test::run_pageview(fixture::image(lines_with(60, {{30, "Ein Haus"}})), script);
+  emu::run_program(pageview_main, fixture::image(lines_with(60, {{30, "Ein Haus"}})), script,
+                   {.mouse = false});
   EXPECT_TRUE(script.finished());
 }
 

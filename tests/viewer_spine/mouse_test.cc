@@ -3,12 +3,14 @@
 
 #include "input/key_event.h"
 #include "tests/support/fixture_image.h"
-#include "tests/viewer_spine/spine_fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/screen_rows.h"
+#include "viewer/pageview.h"
 #include "viewer/viewer_state.h"
 
 namespace {
 
-using spine::line_in_row;
+using emu::line_in_row;
 
 struct MouseCase {
   const char* name;
@@ -25,7 +27,7 @@ TEST_P(MouseThenPgDn, MovesAsTheEventItMapsTo) {
   const MouseCase& c = GetParam();
   emu::Script script;
   script.input(c.action).key(SCAN_PGDN);
-  spine::run_pageview(fixture::numbered_image(200), script);
+  emu::run_program(pageview_main, fixture::numbered_image(200), script);
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(line_in_row(0), c.page_after_pgdn);
 }
@@ -48,7 +50,7 @@ TEST(Mouse, HeldLeftButtonChangesNothingOnScreen) {
   script.expect([&] { writes = emu::machine().counters.video_writes; }).mouse_press(0).expect([&] {
     EXPECT_EQ(emu::machine().counters.video_writes, writes);
   });
-  spine::run_pageview(fixture::numbered_image(100), script);
+  emu::run_program(pageview_main, fixture::numbered_image(100), script);
   EXPECT_TRUE(script.finished());
 }
 
@@ -64,14 +66,14 @@ TEST(Mouse, KeyboardIsReadBeforeTheMouse) {
         // first would have shown the page from 24.)
         EXPECT_EQ(line_in_row(0), 0);
       });
-  spine::run_pageview(fixture::numbered_image(200), script);
+  emu::run_program(pageview_main, fixture::numbered_image(200), script);
   EXPECT_TRUE(script.finished());
 }
 
 TEST(Mouse, RightButtonEndsLikeEsc) {
   emu::Script script;
   script.click(1);
-  const auto exit = spine::run_pageview(fixture::numbered_image(100), script);
+  const auto exit = emu::run_program(pageview_main, fixture::numbered_image(100), script);
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->code, 0);
 }
@@ -79,7 +81,7 @@ TEST(Mouse, RightButtonEndsLikeEsc) {
 TEST(Mouse, WithoutDriverOnlyTheKeyboardIsRead) {
   emu::Script script;
   script.click(0).key(SCAN_PGDN);
-  spine::run_pageview(fixture::numbered_image(100), script, emu::Display::ega_colour, false);
+  emu::run_program(pageview_main, fixture::numbered_image(100), script, {.mouse = false});
   EXPECT_FALSE(mouse_present);
   EXPECT_EQ(line_in_row(0), 24);
 }

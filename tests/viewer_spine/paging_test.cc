@@ -5,14 +5,15 @@
 #include "input/key_event.h"
 #include "screen/screen.h"
 #include "tests/support/fixture_image.h"
-#include "tests/viewer_spine/spine_fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/screen_rows.h"
 #include "viewer/pageview.h"
 #include "viewer/viewer_state.h"
 
 namespace {
 
-using spine::line_in_row;
-using spine::row_text;
+using emu::line_in_row;
+using emu::row_text;
 
 constexpr uint8_t SCAN_F5 = 0x3F;
 
@@ -31,7 +32,7 @@ TEST(PageviewStart, FirstPageAndStatusRowBeforeAnyKey) {
     EXPECT_EQ(m.cursor_column, 78);
   });
   script.type("x");  // something to read, so that the check runs at the first wait
-  spine::run_pageview(fixture::numbered_image(100), script);
+  emu::run_program(pageview_main, fixture::numbered_image(100), script);
   EXPECT_TRUE(checked);
 }
 
@@ -50,7 +51,7 @@ TEST_P(Paging, DrawsThePageThatStartsAtTheExpectedLine) {
   const PagingCase& c = GetParam();
   emu::Script script;
   for (uint8_t key : c.keys) script.key(key);
-  spine::run_pageview(fixture::numbered_image(c.lines), script);
+  emu::run_program(pageview_main, fixture::numbered_image(c.lines), script);
 
   EXPECT_EQ(viewer.page_top, c.page_top);
   EXPECT_EQ(viewer.next_line, c.next_line >= 0 ? c.next_line : c.page_top + c.rows_drawn);
@@ -98,20 +99,20 @@ TEST(PageviewKeys, KeyWithoutCommandDrawsNothing) {
         EXPECT_GT(emu::machine().counters.video_writes, writes_before);
         EXPECT_EQ(line_in_row(0), 0);
       });
-  spine::run_pageview(fixture::numbered_image(100), script);
+  emu::run_program(pageview_main, fixture::numbered_image(100), script);
   EXPECT_TRUE(script.finished());
 }
 
 TEST(PageviewEnd, EscLeavesBlankScreenRestoredCursorAndExitCodeZero) {
-  emu::Machine& m = emu::machine();
-  m.reset();
-  m.cursor_start = 0x0B;  // the user's cursor shape survives the run
-  m.cursor_end = 0x0C;
-  m.load_image(fixture::numbered_image(100));
   emu::Script run;
   run.key(SCAN_PGDN).type("\x1b");
-  run.attach(m);
-  const auto exit = emu::run_program(pageview_main);
+  const auto exit = emu::run_program(pageview_main, fixture::numbered_image(100), run,
+                                     {.prepare = [](emu::Machine& m) {
+                                       // The user's cursor shape survives the run.
+                                       m.cursor_start = 0x0B;
+                                       m.cursor_end = 0x0C;
+                                     }});
+  const emu::Machine& m = emu::machine();
 
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->code, 0);

@@ -5,26 +5,22 @@
 #include "platform/platform.h"
 #include "screen/screen.h"
 #include "tests/support/fixture_image.h"
-#include "tests/viewer_spine/spine_fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/screen_rows.h"
+#include "viewer/pageview.h"
 #include "viewer/viewer_state.h"
 
 namespace {
 
 using emu::Cell;
 using emu::Display;
+using emu::row_chars;
 
 // Runs pageview on lines until it waits for the first key.
 void show(const std::vector<std::string>& lines, Display display = Display::ega_colour,
           const fixture::Header& header = {}) {
   emu::Script script;
-  spine::run_pageview(fixture::image(lines, header), script, display);
-}
-
-std::string chars(int row, int first, int count) {
-  std::string out;
-  for (int c = first; c < first + count; ++c)
-    out.push_back(static_cast<char>(emu::machine().cell(row, c).ch));
-  return out;
+  emu::run_program(pageview_main, fixture::image(lines, header), script, {.display = display});
 }
 
 std::vector<uint8_t> attrs(int row, int first, int count) {
@@ -38,7 +34,7 @@ TEST(Markup, PairOneTogglesOnColourScreen) {
       {"ab\xE0"
        "cd\xE0"
        "ef"});
-  EXPECT_EQ(chars(0, 0, 6), "abcdef");
+  EXPECT_EQ(row_chars(0, 0, 6), "abcdef");
   EXPECT_EQ(attrs(0, 0, 6), (std::vector<uint8_t>{0x1F, 0x1F, 0x20, 0x20, 0x1F, 0x1F}));
   EXPECT_EQ(emu::machine().cell(0, 6), (Cell{0x00, 0x1F}));  // the markup took no cell
 }
@@ -48,7 +44,7 @@ TEST(Markup, OnMonochromePageStartsInPlainAttributeAndTogglesBackToTextAttr) {
         "cd\xE0"
         "ef"},
        Display::ega_mono);
-  EXPECT_EQ(chars(0, 0, 6), "abcdef");
+  EXPECT_EQ(row_chars(0, 0, 6), "abcdef");
   EXPECT_EQ(attrs(0, 0, 6), (std::vector<uint8_t>{0x07, 0x07, 0x20, 0x20, 0x1F, 0x1F}));
 }
 
@@ -60,9 +56,9 @@ TEST(Markup, ToggleLeftOpenGoesOnInNextLineButNotOnNextPage) {
     EXPECT_EQ(emu::machine().cell(23, 0).attr, 0x20);  // line 23 inherits the open toggle
   });
   script.key(SCAN_PGDN);
-  spine::run_pageview(fixture::image(lines), script);
+  emu::run_program(pageview_main, fixture::image(lines), script);
   EXPECT_TRUE(script.finished());
-  EXPECT_EQ(spine::line_in_row(0), 24);
+  EXPECT_EQ(emu::line_in_row(0), 24);
   EXPECT_EQ(emu::machine().cell(0, 0).attr, 0x1F);
 }
 
@@ -82,7 +78,7 @@ TEST(Markup, PairFourCharacterIsAnOrdinaryGlyph) {
   show(
       {"a\xF1"
        "b"});
-  EXPECT_EQ(chars(0, 0, 3),
+  EXPECT_EQ(row_chars(0, 0, 3),
             "a\xF1"
             "b");
   EXPECT_EQ(attrs(0, 0, 3), (std::vector<uint8_t>{0x1F, 0x1F, 0x1F}));
@@ -92,7 +88,7 @@ TEST(Lines, TabFillsEightCellsWhereverItStands) {
   show(
       {"\xE0"
        "abc\td"});
-  EXPECT_EQ(chars(0, 0, 12), "abc        d");
+  EXPECT_EQ(row_chars(0, 0, 12), "abc        d");
   for (int c = 3; c <= 10; ++c) EXPECT_EQ(emu::machine().cell(0, c), (Cell{0x20, 0x20})) << c;
 }
 
@@ -135,7 +131,7 @@ TEST_P(Displays, ChooseSegmentAndStartColours) {
   EXPECT_EQ(screen.video_segment, c.segment);
   EXPECT_EQ(screen.base_attr, c.base_attr);
   EXPECT_EQ(m.active_segment(), c.segment);
-  EXPECT_EQ(spine::line_in_row(0), 0);
+  EXPECT_EQ(emu::line_in_row(0), 0);
   EXPECT_EQ(m.cell(0, 0).attr, c.base_attr);
   EXPECT_EQ(m.cell(0, 79).attr, 0x1F);  // the text area is cleared in text_attr on every display
   EXPECT_EQ(m.counters.retrace_polls > 0, c.retrace_wait);

@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
 #include "tools/docbuild/target.h"
-#include "tools/docbuild/test_workspace.h"
+#include "tools/docbuild/test_run.h"
 
 namespace docbuild {
 namespace {
 
+using scratch::ScratchDir;
 using testing::run_docbuild;
 using testing::RunResult;
 using testing::with_path;
-using testing::Workspace;
 
 std::string repeat(const std::string& s, int n) {
   std::string out;
@@ -35,7 +36,7 @@ class DocumentErrors : public ::testing::TestWithParam<DocumentCase> {};
 
 TEST_P(DocumentErrors, ReportsTheFaultAndWritesNothing) {
   const DocumentCase& c = GetParam();
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("doc.txt", c.document);
   std::vector<std::string> args = c.options;
   args.insert(args.end(), {"--target", "image", "-o", ws.path("out.img"), doc});
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Compiler, DocumentErrors, ::testing::ValuesIn(kDocument
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentErrors, UnreadableDocument) {
-  Workspace ws;
+  ScratchDir ws;
   const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "-o",
                                     ws.path("out.img"), ws.path("missing.txt")});
   EXPECT_EQ(r.status, 1);
@@ -154,7 +155,7 @@ TEST(DocumentErrors, UnreadableDocument) {
 }
 
 TEST(DocumentErrors, DirectoryAsDocument) {
-  Workspace ws;
+  ScratchDir ws;
   std::filesystem::create_directory(ws.path("doc"));
   const RunResult r = run_docbuild(
       {"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), ws.path("doc")});
@@ -163,7 +164,7 @@ TEST(DocumentErrors, DirectoryAsDocument) {
 }
 
 TEST(DocumentErrors, AFailedBuildLeavesAnEarlierOutputAsItWas) {
-  Workspace ws;
+  ScratchDir ws;
   ws.write("out.img", "old");
   const std::string doc = ws.write("doc.txt", repeat("x", 81) + "\n");
   const RunResult r =
@@ -174,7 +175,7 @@ TEST(DocumentErrors, AFailedBuildLeavesAnEarlierOutputAsItWas) {
 }
 
 TEST(DocumentErrors, OutputMayNotReplaceTheDocument) {
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "Zeile\n");
   const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "-o", doc, doc});
   EXPECT_EQ(r.status, 1);
@@ -183,7 +184,7 @@ TEST(DocumentErrors, OutputMayNotReplaceTheDocument) {
 }
 
 TEST(DocumentErrors, OutputDirectoryMissing) {
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "Zeile\n");
   const std::string out = ws.path("no/such/dir/out.img");
   const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "-o", out, doc});
@@ -193,7 +194,7 @@ TEST(DocumentErrors, OutputDirectoryMissing) {
 }
 
 TEST(DocumentErrors, ManyFaultsAreCutShort) {
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("doc.txt", lines(60, repeat("x", 81)));
   const RunResult r =
       run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), doc});
@@ -213,7 +214,7 @@ class OptionErrors : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(OptionErrors, ReportsTheFaultWithAHintAndWritesNothing) {
   const OptionCase& c = GetParam();
-  Workspace ws;
+  ScratchDir ws;
   ws.write("doc.txt", "Zeile\n");
   std::vector<std::string> args;
   for (const std::string& a : c.args)
@@ -324,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Compiler, OptionErrors, ::testing::ValuesIn(kOptionCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionErrors, MissingDefaultRuntimeNamesWhereItWasLooked) {
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "Zeile\n");
   const RunResult r =
       run_docbuild({"--program", "listview", "-o", ws.path("out"), doc}, ws.path("bin"));

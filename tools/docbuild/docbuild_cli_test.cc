@@ -5,12 +5,13 @@
 
 #include <cstdlib>
 
-#include "tools/docbuild/test_workspace.h"
+#include "tests/support/scratch_dir.h"
+#include "tools/docbuild/test_run.h"
 
 namespace docbuild {
 namespace {
 
-using testing::Workspace;
+using scratch::ScratchDir;
 
 struct Process {
   int status;
@@ -18,7 +19,7 @@ struct Process {
   std::string err;
 };
 
-Process run_executable(const Workspace& ws, const std::string& args) {
+Process run_executable(const ScratchDir& ws, const std::string& args) {
   const std::string command = std::string("'") + DOCBUILD_EXECUTABLE + "' " + args + " >'" +
                               ws.path("stdout") + "' 2>'" + ws.path("stderr") + "'";
   const int raw = std::system(command.c_str());
@@ -31,7 +32,7 @@ Process run_executable(const Workspace& ws, const std::string& args) {
 }
 
 TEST(Executable, HelpGoesToStdout) {
-  Workspace ws;
+  ScratchDir ws;
   const Process p = run_executable(ws, "--help");
   EXPECT_EQ(p.status, 0);
   EXPECT_EQ(p.out.rfind("Usage: docbuild", 0), 0u);
@@ -39,7 +40,7 @@ TEST(Executable, HelpGoesToStdout) {
 }
 
 TEST(Executable, BuildsAnImage) {
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "Hallo\n");
   const Process p = run_executable(
       ws, "--program listprint --target=image -o '" + ws.path("doc.img") + "' '" + doc + "'");
@@ -49,7 +50,7 @@ TEST(Executable, BuildsAnImage) {
 }
 
 TEST(Executable, FaultsGoToStderrWithStatus1) {
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "\xE2\x82\xAC\n");
   Process p = run_executable(
       ws, "--program pageview --target image -o '" + ws.path("doc.img") + "' '" + doc + "'");

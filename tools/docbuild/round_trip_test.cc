@@ -4,16 +4,17 @@
 #include "cp437/cp437.h"
 #include "docimage/document_image.h"
 #include "platform/emu/machine.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/docbuild/image_builder.h"
 #include "tools/docbuild/image_validator.h"
-#include "tools/docbuild/test_workspace.h"
+#include "tools/docbuild/test_run.h"
 
 namespace docbuild {
 namespace {
 
+using scratch::ScratchDir;
 using testing::run_docbuild;
 using testing::RunResult;
-using testing::Workspace;
 
 // The plain text expand_line gives for the line, as UTF-8.
 std::string plain_line(uint16_t index) {
@@ -40,7 +41,7 @@ TEST(RoundTrip, Utf8DocumentComesBackThroughTheCore) {
       "e \xE2\x86\x91\xE2\x86\x93 \xE2\x8C\x82 \xC2\xB1 \xE2\x95\x90\xE2\x95\x90",
       "Ende",
   };
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("info.txt", document);
   const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "--export-name",
                                     "SHARETXT.TXT", "--text-attr", "0x17", "--markup", "3=70,E3",
@@ -85,7 +86,7 @@ TEST(RoundTrip, ExtremeLinesAreAccepted) {
   for (int i = 0; i < 48; ++i) document += "\xCE\xB1";
   document += "\n\xCE\xB1" + std::string(80, 'x') + "\xCE\xB1\n";
   for (int i = 2; i < 6144; ++i) document += "z\n";
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("big.txt", document);
   const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "--expect-lines",
                                     "6144", "-o", ws.path("big.img"), doc});
@@ -102,7 +103,7 @@ TEST(RoundTrip, ExtremeLinesAreAccepted) {
 }
 
 TEST(RoundTrip, Cp437DocumentKeepsAnchorsAndDefaultsPerProgram) {
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("preise.txt", std::string("\x00"
                                                              "Anker\xFF\n\xDB\xB1\n",
                                                              10));

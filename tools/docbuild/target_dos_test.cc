@@ -4,16 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/code_image.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/target_dos.h"
-#include "tools/docbuild/test_workspace.h"
+#include "tools/docbuild/test_run.h"
 
 namespace docbuild {
 namespace {
 
+using scratch::ScratchDir;
 using testing::run_docbuild;
 using testing::RunResult;
-using testing::Workspace;
 
 uint16_t u16(const std::vector<uint8_t>& b, size_t at) {
   return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
@@ -39,7 +40,7 @@ std::string code_image(uint16_t program, uint16_t records_start, uint16_t limit,
 }
 
 TEST(DosTarget, WritesHeaderThenCodeWithTheDocumentHeaderThenTheRecords) {
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "Erste Zeile\n\tzweite\n");
   const std::string bin = ws.write("pageview.bin", code_image(1, 100, 60000));
   RunResult r = run_docbuild(
@@ -133,7 +134,7 @@ struct RefusedCase {
 class RefusedCodeImage : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedCodeImage, NothingIsWritten) {
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "Zeile\n");
   const std::string bin = ws.write("code.bin", GetParam().code);
   const RunResult r = run_docbuild(
@@ -167,7 +168,7 @@ namespace docbuild {
 namespace {
 
 TEST(DosTarget, FindsTheCodeImageInDosBesideBin) {
-  Workspace ws;
+  ScratchDir ws;
   std::filesystem::create_directories(ws.path("bin"));
   ws.write("dos/listview.bin", code_image(2, 100, 60000));
   const std::string doc = ws.write("doc.txt", "Zeile\n");

@@ -7,15 +7,16 @@
 #include <cstring>
 
 #include "frontends/runtime/native_slot.h"
-#include "tools/docbuild/test_workspace.h"
+#include "tests/support/scratch_dir.h"
+#include "tools/docbuild/test_run.h"
 
 namespace docbuild {
 namespace {
 
+using scratch::ScratchDir;
 using testing::run_docbuild;
 using testing::RunResult;
 using testing::with_path;
-using testing::Workspace;
 
 const std::string kCode = std::string(
     "\x7F"
@@ -50,7 +51,7 @@ uint32_t u32(const std::vector<uint8_t>& f, size_t at) {
 }
 
 TEST(NativeTarget, WritesTheImageIntoTheSlotOfACopy) {
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "Erste Zeile\n\tzweite \xCE\xB1Zeile\xCE\xB1\n");
   const std::string rt = ws.write("rt/pageview", runtime(1));
   ::chmod(rt.c_str(), 0755);
@@ -89,7 +90,7 @@ TEST(NativeTarget, WritesTheImageIntoTheSlotOfACopy) {
 TEST(NativeTarget, FillsAProgramAgainAndFindsTheDefaultRuntime) {
   // A program already carrying a document can take another; the runtime beside docbuild is used
   // when none is named.
-  Workspace ws;
+  ScratchDir ws;
   ws.write("lib/lesomatik/listview", runtime(2));
   const std::string long_doc = ws.write("long.txt", std::string(80, 'a') + "\nzwei\ndrei\n");
   const std::string short_doc = ws.write("short.txt", "eins\n");
@@ -123,7 +124,7 @@ class NativeRefusals : public ::testing::TestWithParam<RefusedRuntime> {};
 
 TEST_P(NativeRefusals, NothingIsWritten) {
   const RefusedRuntime& c = GetParam();
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("doc.txt", c.document);
   const std::string rt = ws.write("rt", c.file);
   const RunResult r =
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Runtime, NativeRefusals, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NativeTarget, UnreadableRuntime) {
-  Workspace ws;
+  ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "Zeile\n");
   const RunResult r = run_docbuild(
       {"--program", "pageview", "--runtime", ws.path("none"), "-o", ws.path("prog"), doc});

@@ -1,4 +1,4 @@
-#include "tests/host_devices/program_run.h"
+#include "tests/support/program_run.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/host_devices/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 extern char** environ;
 

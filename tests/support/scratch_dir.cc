@@ -1,4 +1,4 @@
-#include "tests/host_devices/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -15,16 +16,19 @@ namespace scratch {
 
 namespace fs = std::filesystem;
 
-ScratchDir::ScratchDir() : previous_(fs::current_path()) {
-  std::string pattern = (fs::temp_directory_path() / "lesomatik-host-XXXXXX").string();
+ScratchDir::ScratchDir(Cwd cwd) {
+  std::string pattern = (fs::temp_directory_path() / "lesomatik-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
-  fs::current_path(path_);
+  if (cwd == Cwd::enter) {
+    previous_ = fs::current_path();
+    fs::current_path(path_);
+  }
 }
 
 ScratchDir::~ScratchDir() {
-  fs::current_path(previous_);
   std::error_code ignored;
+  if (!previous_.empty()) fs::current_path(previous_, ignored);
   // Tests make directories read-only; give them back before removal.
   for (auto it = fs::recursive_directory_iterator(path_, ignored);
        it != fs::recursive_directory_iterator(); it.increment(ignored)) {
@@ -33,6 +37,30 @@ ScratchDir::~ScratchDir() {
   }
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(path_, ignored);
+}
+
+std::string ScratchDir::path(const std::string& name) const { return (path_ / name).string(); }
+
+std::string ScratchDir::write(const std::string& name, const std::string& content) const {
+  fs::create_directories((path_ / name).parent_path());
+  write_file(path_ / name, content);
+  return path(name);
+}
+
+std::vector<uint8_t> ScratchDir::read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool ScratchDir::exists(const std::string& name) const { return fs::exists(path_ / name); }
+
+std::vector<std::string> ScratchDir::files() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(path_)) {
+    if (!entry.is_directory()) names.push_back(fs::relative(entry.path(), path_).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string read_file(const fs::path& path) {

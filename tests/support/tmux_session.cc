@@ -1,9 +1,9 @@
-#include "tests/host_devices/tmux_session.h"
+#include "tests/support/tmux_session.h"
 
 #include <cstdlib>
 
-#include "tests/host_devices/program_run.h"
-#include "tests/host_devices/scratch_dir.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace scratch {
 
