@@ -9,6 +9,7 @@
 #include "listprint/listprint.h"
 #include "platform/emu/machine.h"
 #include "tests/support/fixture_image.h"
+#include "tests/support/printed_document.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -26,18 +27,6 @@ const std::vector<std::string> LINES = {"Preise 2024",
                                         "anders\xE2",
                                         "Name\tDM 49,-",
                                         std::string(80, '-')};
-
-std::string expanded(const std::string& line) {
-  std::string out;
-  for (char ch : line) out += ch == '\t' ? std::string(8, ' ') : std::string(1, ch);
-  return out;
-}
-
-std::string printout(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += expanded(line) + "\r\n";
-  return out + "\x0c\x0c";
-}
 
 // One write per non-empty expanded line, one per line end, one for the form feeds.
 int write_count(const std::vector<std::string>& lines) {
@@ -77,7 +66,7 @@ TEST_P(ListprintYes, PrintsEveryLineExpandedThenTwoFormFeeds) {
   const auto exit = run_listprint(fixture::image(LINES), GetParam().give);
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 0);
-  EXPECT_EQ(printed(), printout(LINES));
+  EXPECT_EQ(printed(), fixture::printout(LINES, true));
   EXPECT_EQ(emu::machine().memory.printer_writes, write_count(LINES));
   EXPECT_EQ(console(), CONSOLE);  // nothing after the prompt, the answer not echoed
 }
@@ -121,7 +110,7 @@ TEST(ListprintFailure, FailedWriteDoesNotStopTheRestAndGivesExitCode1) {
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 1);
   EXPECT_EQ(emu::machine().memory.printer_writes, write_count(LINES));
-  std::string expected = printout(LINES);
+  std::string expected = fixture::printout(LINES, true);
   expected.erase(LINES[0].size(), 2);
   EXPECT_EQ(printed(), expected);
   EXPECT_EQ(console(), CONSOLE);  // no message of its own
@@ -157,7 +146,7 @@ TEST(ListprintDocument, DeliveredPriceListPrintsAllItsLines) {
   const auto exit = run_listprint(image, [](emu::Machine& m) { m.type("j"); });
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->code, 0);
-  EXPECT_EQ(printed(), printout(lines));
+  EXPECT_EQ(printed(), fixture::printout(lines, true));
 }
 
 }  // namespace

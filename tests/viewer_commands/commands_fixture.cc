@@ -1,5 +1,8 @@
 #include "tests/viewer_commands/commands_fixture.h"
 
+#include "tests/support/fixture_image.h"
+#include "tests/support/printed_document.h"
+
 namespace commands {
 
 DosResult RecordingDevices::file_create(const char* name, uint16_t attributes) {
@@ -34,9 +37,7 @@ std::vector<emu::Cell> snapshot() {
 std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 std::string numbered_output(int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += "Zeile " + std::to_string(i) + "\r\n";
-  return out;
+  return fixture::printout(fixture::numbered_lines(n), /*form_feeds=*/false);
 }
 
 }  // namespace commands
