@@ -10,6 +10,7 @@
 namespace dostest {
 
 std::string dos_dir() { return LESOMATIK_DOS_DIR; }
+std::string code_image_dir() { return LESOMATIK_CODE_IMAGE_DIR; }
 
 std::vector<uint8_t> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -18,7 +19,8 @@ std::vector<uint8_t> read_file(const std::string& path) {
 }
 
 docbuild::DosCodeImage code_image(docbuild::Program program) {
-  const std::string path = dos_dir() + "/" + std::string(docbuild::program_name(program)) + ".bin";
+  const std::string path =
+      code_image_dir() + "/" + std::string(docbuild::program_name(program)) + ".bin";
   return docbuild::parse_dos_code_image(read_file(path), path);
 }
 

@@ -1,4 +1,5 @@
-// The DOS programs as the tests take them: the code images the build made (build/dos/*.bin),
+// The DOS programs as the tests take them: the code images the build made
+// (build/lib/lesomatik/dos/*.bin),
 // .EXE files made from them for a test's own document, and the delivered .EXE files.
 #pragma once
 
@@ -13,10 +14,11 @@
 
 namespace dostest {
 
-std::string dos_dir();  // build/dos
+std::string dos_dir();         // build/dos
+std::string code_image_dir();  // build/lib/lesomatik/dos
 std::vector<uint8_t> read_file(const std::string& path);
 
-// build/dos/<program>.bin, parsed.
+// build/lib/lesomatik/dos/<program>.bin, parsed.
 docbuild::DosCodeImage code_image(docbuild::Program program);
 
 // The .EXE of program carrying the document of a host-layout image (header at 3 to 44, records

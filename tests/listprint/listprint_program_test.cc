@@ -102,16 +102,15 @@ TEST_F(ListprintProgram, BrokenStandardOutputIsTold) {
 TEST_F(ListprintProgram, RuntimeAndProgramCarryTheSlotMarkerOnce) {
   const std::string marker("LESOMATIK-SLOT1\0", 16);
   EXPECT_EQ(count_of(read_file(program_), marker), 1);
-  EXPECT_EQ(count_of(read_file(fs::path(program_).parent_path().parent_path() / "lib" /
-                               "lesomatik" / "listprint"),
-                     marker),
-            1);
+  const auto runtime = scratch::built_runtime("listprint");
+  ASSERT_TRUE(runtime);
+  EXPECT_EQ(count_of(read_file(*runtime), marker), 1);
 }
 
 TEST_F(ListprintProgram, RuntimeWithoutADocumentSaysSo) {
-  const fs::path runtime =
-      fs::path(program_).parent_path().parent_path() / "lib" / "lesomatik" / "listprint";
-  const scratch::Finished done = scratch::run({runtime.string()}, {}, "j");
+  const auto runtime = scratch::built_runtime("listprint");
+  ASSERT_TRUE(runtime);
+  const scratch::Finished done = scratch::run({runtime->string()}, {}, "j");
   EXPECT_EQ(done.exit_code, 1);
   EXPECT_NE(done.err.find("carries no document"), std::string::npos) << done.err;
   EXPECT_EQ(done.out, "");

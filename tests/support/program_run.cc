@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -16,10 +17,24 @@ namespace scratch {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> built_program(const std::string& name) {
-  const fs::path path = fs::path(LESOMATIK_BUILD_DIR) / "bin" / name;
+namespace {
+
+std::optional<fs::path> found_in(const char* variable, const fs::path& built,
+                                 const std::string& name) {
+  const char* other = std::getenv(variable);
+  const fs::path path = (other != nullptr && *other != '\0' ? fs::path(other) : built) / name;
   if (!fs::exists(path)) return std::nullopt;
   return path;
+}
+
+}  // namespace
+
+std::optional<fs::path> built_program(const std::string& name) {
+  return found_in("LESOMATIK_TEST_PROGRAMS", fs::path(LESOMATIK_BUILD_DIR) / "bin", name);
+}
+
+std::optional<fs::path> built_runtime(const std::string& name) {
+  return found_in("LESOMATIK_TEST_RUNTIMES", LESOMATIK_RUNTIME_DIR, name);
 }
 
 namespace {

@@ -12,8 +12,13 @@
 
 namespace scratch {
 
-// A program of the build (build/bin/<name>), or nothing when it has not been built.
+// A program of the build (build/bin/<name>), or nothing when it has not been built. When
+// LESOMATIK_TEST_PROGRAMS names a folder, the program is taken from there instead: the same
+// program built for another machine, or run in an empty root, behind a script of that name.
 std::optional<std::filesystem::path> built_program(const std::string& name);
+// A runtime of the build (build/lib/lesomatik/<this machine>/<name>), or from
+// LESOMATIK_TEST_RUNTIMES alike.
+std::optional<std::filesystem::path> built_runtime(const std::string& name);
 
 struct Finished {
   int exit_code;  // -1 when a signal ended it

@@ -275,8 +275,9 @@ std::string help_text() {
       "  --target NAME         what to write (default native):\n";
   for (const Target* t : all_targets()) text += target_help_line(*t);
   text +=
-      "  --runtime FILE        the prebuilt program to copy (native target); default:\n"
-      "                        <docbuild's directory>/../lib/lesomatik/<program>\n"
+      "  --runtime FILE        the prebuilt program to copy; default: in\n"
+      "                        <docbuild's directory>/../lib/lesomatik/, the runtime\n"
+      "                        <this machine>/<program> or dos/<program>.bin\n"
       "  --export-name NAME    DOS file name (8.3) of the text export; default\n"
       "                        INFOTXT.TXT (pageview), PREISE.TXT (listview),\n"
       "                        PREISDR.TXT (listprint)\n"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/scratch_dir.h"
+#include "tools/docbuild/runtime_lookup.h"
 #include "tools/docbuild/target.h"
 #include "tools/docbuild/test_run.h"
 
@@ -331,7 +332,7 @@ TEST(OptionErrors, MissingDefaultRuntimeNamesWhereItWasLooked) {
       run_docbuild({"--program", "listview", "-o", ws.path("out"), doc}, ws.path("bin"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            ws.path("lib/lesomatik/listview") +
+            ws.path("lib/lesomatik/" + machine_arch() + "/listview") +
                 ": no listview runtime here; build the runtimes first, or give --runtime FILE\n");
   EXPECT_EQ(ws.files(), std::vector<std::string>{"doc.txt"});
 }

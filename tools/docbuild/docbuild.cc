@@ -6,6 +6,7 @@
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/image_builder.h"
 #include "tools/docbuild/line_rules.h"
+#include "tools/docbuild/runtime_lookup.h"
 #include "tools/docbuild/source_text.h"
 #include "tools/docbuild/target.h"
 
@@ -33,13 +34,9 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
 
 std::string runtime_path(const BuildOptions& options, const std::string& executable_dir) {
   if (!options.runtime.empty()) return options.runtime;
-  const std::string program(program_name(options.program));
-  // The DOS code images lie in dos/ beside bin/ (build/dos/<program>.bin).
-  const std::filesystem::path path =
-      options.target == "dos"
-          ? std::filesystem::path(executable_dir) / ".." / "dos" / (program + ".bin")
-          : std::filesystem::path(executable_dir) / ".." / "lib" / "lesomatik" / program;
-  return path.lexically_normal().string();
+  return installed_runtime(executable_dir, options.target, program_name(options.program),
+                           machine_arch())
+      .string();
 }
 
 void build(const BuildOptions& options, const std::string& executable_dir) {

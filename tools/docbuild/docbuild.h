@@ -22,8 +22,8 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
 // Throws BuildError when anything is wrong; nothing is written then.
 void build(const BuildOptions& options, const std::string& executable_dir);
 
-// The runtime a build starts from: --runtime, or <executable_dir>/../lib/lesomatik/<program>
-// (--target dos: <executable_dir>/../dos/<program>.bin).
+// The runtime a build starts from: --runtime, or the one installed beside docbuild for the
+// machine docbuild runs on (runtime_lookup.h).
 std::string runtime_path(const BuildOptions& options, const std::string& executable_dir);
 
 // The whole command: args are the arguments after the program name. Help and version go to out,

@@ -65,7 +65,7 @@ void write_dos(const TargetRequest& request) {
 DosCodeImage parse_dos_code_image(std::span<const uint8_t> bytes, const std::string& file) {
   const auto fail = [&](const std::string& why) -> BuildError {
     return BuildError(file, "not a Lesomatik DOS code image: " + why +
-                                " (build/dos/pageview.bin, listview.bin or listprint.bin)");
+                                " (lib/lesomatik/dos/pageview.bin, listview.bin or listprint.bin)");
   };
   if (bytes.size() < HEADER_END) throw fail("it is shorter than 45 bytes");
   if (std::memcmp(bytes.data() + dos_image::MAGIC_OFFSET, dos_image::MAGIC, 8) != 0) {
@@ -139,7 +139,7 @@ std::vector<uint8_t> dos_executable(const DosCodeImage& code, const CompiledDocu
 }
 
 const Target dos_target = {
-    "dos", "a 16-bit DOS executable: --runtime build/dos/<program>.bin, then the document", true,
+    "dos", "a 16-bit DOS executable: a DOS code image (<program>.bin), then the document", true,
     write_dos};
 
 }  // namespace docbuild

@@ -1,7 +1,7 @@
 // --target dos: a real-mode DOS executable. The file is a 64-byte MZ header and the program
-// image: the program's code image (build/dos/<program>.bin) with the document header in image
-// bytes 3 to 44, then the line records up to the end of the file. DOS loads the image at offset
-// 100h of the segment of the program segment prefix (CS = SS = FFF0h relative to the load
+// image: the program's code image (lib/lesomatik/dos/<program>.bin) with the document header in
+// image bytes 3 to 44, then the line records up to the end of the file. DOS loads the image at
+// offset 100h of the segment of the program segment prefix (CS = SS = FFF0h relative to the load
 // segment, which wraps to the prefix's segment), and the program takes that whole 64 KB segment.
 #pragma once
 

@@ -167,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
 namespace docbuild {
 namespace {
 
-TEST(DosTarget, FindsTheCodeImageInDosBesideBin) {
+TEST(DosTarget, FindsTheCodeImageInTheTreeBesideBin) {
   ScratchDir ws;
   std::filesystem::create_directories(ws.path("bin"));
-  ws.write("dos/listview.bin", code_image(2, 100, 60000));
+  ws.write("lib/lesomatik/dos/listview.bin", code_image(2, 100, 60000));
   const std::string doc = ws.write("doc.txt", "Zeile\n");
   const RunResult r = run_docbuild(
       {"--program", "listview", "--target", "dos", "-o", ws.path("L.EXE"), doc}, ws.path("bin"));

@@ -8,6 +8,7 @@
 
 #include "frontends/runtime/native_slot.h"
 #include "tests/support/scratch_dir.h"
+#include "tools/docbuild/runtime_lookup.h"
 #include "tools/docbuild/test_run.h"
 
 namespace docbuild {
@@ -91,7 +92,7 @@ TEST(NativeTarget, FillsAProgramAgainAndFindsTheDefaultRuntime) {
   // A program already carrying a document can take another; the runtime beside docbuild is used
   // when none is named.
   ScratchDir ws;
-  ws.write("lib/lesomatik/listview", runtime(2));
+  ws.write("lib/lesomatik/" + machine_arch() + "/listview", runtime(2));
   const std::string long_doc = ws.write("long.txt", std::string(80, 'a') + "\nzwei\ndrei\n");
   const std::string short_doc = ws.write("short.txt", "eins\n");
   RunResult r = run_docbuild({"--program", "listview", "-o", ws.path("bin/listview"), long_doc},
