@@ -12,6 +12,14 @@ packages=(
   cups cups-client cups-bsd
   clang libclang-rt-14-dev
 )
+# The runtimes for 64-bit ARM: Debian's cross compiler, that machine's libraries through
+# multiarch (GoogleTest for the cross build's configure step), and the user-mode emulator the
+# tests run them under.
+delivery_packages=(
+  g++-aarch64-linux-gnu qemu-user-static
+  libncurses-dev libncurses-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+)
+packages+=("${delivery_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,6 +30,7 @@ if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  dpkg --print-foreign-architectures | grep -qx arm64 || "${sudo_cmd[@]}" dpkg --add-architecture arm64
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
