@@ -18,6 +18,13 @@ constexpr uint16_t MAX_PAGEVIEW_LINES = 6144;  // 256 pages of 24 lines
 constexpr uint8_t TAB = 0x09;
 constexpr uint8_t TAB_WIDTH = 8;
 
+// A program runs in one 64 KB segment: the 256-byte program segment prefix, then the image.
+// The two together take less than the segment, so the largest image is MAX_IMAGE_BYTES.
+constexpr uint32_t SEGMENT_BYTES = 65536;
+constexpr uint16_t PSP_BYTES = 256;
+constexpr uint32_t IMAGE_ROOM_BYTES = SEGMENT_BYTES - PSP_BYTES;  // the segment above the PSP
+constexpr uint32_t MAX_IMAGE_BYTES = IMAGE_ROOM_BYTES - 1;
+
 struct MarkupPair {
   uint8_t attribute;
   uint8_t character;

@@ -13,13 +13,17 @@
 
 #include <stdint.h>
 
+#include "docimage/document_image.h"
+#include "image_check/image_check.h"
+
 // inline: where no code uses the constant it is left out of the object file, debug information
 // included, so that the magic occurs in a runtime only at the start of its slot.
 inline constexpr char IMAGE_SLOT_MAGIC[16] = "LESOMATIK-SLOT1";
-// The PSP and the image together stay below 64 KB, as on DOS.
-constexpr uint32_t IMAGE_SLOT_CAPACITY = 65536 - 256;
+// The room above the program segment prefix, as on DOS; an image that the check accepts takes
+// at most MAX_IMAGE_BYTES of it.
+constexpr uint32_t IMAGE_SLOT_CAPACITY = IMAGE_ROOM_BYTES;
 
-enum class SlotProgram : uint16_t { pageview = 1, listview = 2, listprint = 3 };
+using SlotProgram = image_check::Program;
 
 struct NativeSlot {
   char magic[16];

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "image_check/image_check.h"
 #include "tests/fuzz/byte_reader.h"
 #include "tests/fuzz/image_invariants.h"
 #include "tools/docbuild/build_options.h"
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/docbuild.h"
 #include "tools/docbuild/image_builder.h"
-#include "tools/docbuild/image_validator.h"
 #include "tools/docbuild/source_text.h"
 
 namespace {
@@ -173,7 +173,7 @@ bool acceptable(const std::vector<std::vector<uint8_t>>& lines, const BuildOptio
     if (cells > 80 || plain > 128 || (o.program == Program::listprint && plain > 80)) return false;
     size += 1 + line.size();
   }
-  return size <= docbuild::MAX_IMAGE_BYTES;
+  return size <= MAX_IMAGE_BYTES;
 }
 
 std::vector<uint8_t> read_file(const std::filesystem::path& path) {
@@ -186,8 +186,8 @@ void check_image(const std::vector<uint8_t>& image, std::string_view content,
   const bool pageview = o.program == Program::pageview;
   if (const auto broken = fuzz::image_rule_broken(image, 45, {pageview}))
     fail("image written that breaks a rule: " + *broken);
-  if (const auto fault = docbuild::image_fault(image, 45, o.program))
-    fail("image written that docbuild's check refuses: " + *fault);
+  if (const auto fault = image_check::image_fault(image, 45, docbuild::slot_program(o.program)))
+    fail("image written that the image check refuses: " + *fault);
   if (image[5] != o.text_attr || image[6] != o.status_attr) fail("attributes not as asked");
   for (int i = 0; i < 4; ++i) {
     if (image[7 + 2 * i] != o.markup_pairs[i].attribute ||

@@ -1,6 +1,6 @@
 // The rules every document image keeps, checked from the image's own bytes and written apart
-// from docbuild's validator, so that the two can catch each other out; and the plain text the
-// programs print and export, worked out the same independent way.
+// from the image check (image_check/), so that the two can catch each other out; and the plain
+// text the programs print and export, worked out the same independent way.
 #pragma once
 
 #include <stdint.h>

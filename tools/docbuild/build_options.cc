@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "image_check/export_name.h"
 #include "tools/docbuild/diagnostic.h"
-#include "tools/docbuild/export_name.h"
 #include "tools/docbuild/target.h"
 
 #ifndef DOCBUILD_VERSION
@@ -220,7 +220,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       if (v.empty()) throw UsageError("--runtime: empty file name");
       o.runtime = v;
     } else if (name == "--export-name") {
-      if (const auto problem = export_name_problem(v))
+      if (const auto problem = image_check::export_name_problem(v))
         throw UsageError("--export-name: '" + v + "' " + *problem);
       export_name = v;
     } else if (name == "--encoding") {

@@ -1,9 +1,9 @@
 // The six documents the build compiles keep every rule of their programs.
 #include <gtest/gtest.h>
 
+#include "image_check/image_check.h"
 #include "tests/support/fixture_image.h"
 #include "tools/docbuild/image_builder.h"
-#include "tools/docbuild/image_validator.h"
 
 namespace docbuild {
 namespace {
@@ -21,7 +21,8 @@ class DeliveredDocuments : public ::testing::TestWithParam<Delivered> {};
 TEST_P(DeliveredDocuments, KeepTheirStructure) {
   const Delivered& d = GetParam();
   const std::vector<uint8_t> image = fixture::delivered(d.name);
-  EXPECT_EQ(image_fault(image, HOST_RECORDS_START, d.program), std::nullopt);
+  EXPECT_EQ(image_check::image_fault(image, HOST_RECORDS_START, slot_program(d.program)),
+            std::nullopt);
   ASSERT_GE(image.size(), HEADER_END);
   EXPECT_EQ(image[3] | (image[4] << 8), d.lines);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + 31)), d.export_name);

@@ -29,11 +29,8 @@ constexpr uint16_t HOST_RECORDS_START = HEADER_END;
 // The image as the host programs load it: bytes 0 to 2 zero, the header, the records from 45.
 std::vector<uint8_t> host_image(const CompiledDocument& document);
 
-// The largest image that fits one 64 KB segment above the 256-byte program segment prefix.
-constexpr size_t MAX_IMAGE_BYTES = 65536 - 256 - 1;
-
-// Throws BuildError (for the document file) when an image of image_size bytes would reach 64 KB
-// together with the program segment prefix.
+// Throws BuildError (for the document file) when an image of image_size bytes is more than
+// MAX_IMAGE_BYTES: it would reach 64 KB together with the program segment prefix.
 void check_image_fits(const std::string& document_file, size_t image_size);
 
 }  // namespace docbuild

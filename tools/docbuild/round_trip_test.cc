@@ -3,10 +3,10 @@
 
 #include "cp437/cp437.h"
 #include "docimage/document_image.h"
+#include "image_check/image_check.h"
 #include "platform/emu/machine.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/docbuild/image_builder.h"
-#include "tools/docbuild/image_validator.h"
 #include "tools/docbuild/test_run.h"
 
 namespace docbuild {
@@ -49,7 +49,8 @@ TEST(RoundTrip, Utf8DocumentComesBackThroughTheCore) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::vector<uint8_t> image = ws.read("info.img");
-  EXPECT_EQ(image_fault(image, HOST_RECORDS_START, Program::pageview), std::nullopt);
+  EXPECT_EQ(image_check::image_fault(image, HOST_RECORDS_START, image_check::Program::pageview),
+            std::nullopt);
   EXPECT_EQ(image[0], 0);
   EXPECT_EQ(image[1], 0);
   EXPECT_EQ(image[2], 0);
@@ -92,7 +93,8 @@ TEST(RoundTrip, ExtremeLinesAreAccepted) {
                                     "6144", "-o", ws.path("big.img"), doc});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<uint8_t> image = ws.read("big.img");
-  EXPECT_EQ(image_fault(image, HOST_RECORDS_START, Program::pageview), std::nullopt);
+  EXPECT_EQ(image_check::image_fault(image, HOST_RECORDS_START, image_check::Program::pageview),
+            std::nullopt);
   emu::machine().reset();
   emu::machine().load_image(image);
   EXPECT_EQ(header().line_count, 6144);

@@ -1,6 +1,7 @@
 #include "tools/docbuild/target.h"
 
-#include "tools/docbuild/image_validator.h"
+#include "image_check/image_check.h"
+#include "tools/docbuild/diagnostic.h"
 
 namespace docbuild {
 
@@ -9,6 +10,13 @@ std::vector<uint8_t> checked_host_image(const TargetRequest& request) {
   check_image_fits(request.options.document, image.size());
   require_valid_image(image, HOST_RECORDS_START, request.options.program);
   return image;
+}
+
+void require_valid_image(std::span<const uint8_t> image, uint16_t records_start, Program program) {
+  if (const auto fault = image_check::image_fault(image, records_start, slot_program(program))) {
+    throw BuildError(Diagnostic{
+        "", 0, 0, "internal error: the image made breaks a rule of the programs: " + *fault});
+  }
 }
 
 const std::vector<const Target*>& all_targets() {

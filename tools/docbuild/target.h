@@ -2,6 +2,7 @@
 // ...) lives in its own target_<name>.cc and defines one Target named <name>_target.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ DOCBUILD_TARGETS(DOCBUILD_DECLARE_TARGET)
 // The request's document in the host layout (records from byte 45), checked to fit and to be a
 // sound image for its program: what the image and native targets write.
 std::vector<uint8_t> checked_host_image(const TargetRequest& request);
+
+// Throws BuildError ("docbuild: internal error: ...") when the image check finds a fault in
+// image: the last guard before an image is written.
+void require_valid_image(std::span<const uint8_t> image, uint16_t records_start, Program program);
 
 const std::vector<const Target*>& all_targets();
 const Target* find_target(std::string_view name);

@@ -9,7 +9,6 @@
 
 #include "platform/dos/code_image.h"
 #include "tools/docbuild/diagnostic.h"
-#include "tools/docbuild/image_validator.h"
 #include "tools/docbuild/output_file.h"
 #include "tools/docbuild/target.h"
 
@@ -19,7 +18,8 @@ namespace {
 constexpr uint16_t PARAGRAPH = 16;
 constexpr uint16_t HEADER_PARAGRAPHS = MZ_HEADER_BYTES / PARAGRAPH;
 // From the load segment (the prefix's segment + 10h) to the end of the prefix's 64 KB segment.
-constexpr uint16_t SEGMENT_PARAGRAPHS_ABOVE_PSP = (65536 - 256) / PARAGRAPH;
+static_assert(dos_image::LOAD_OFFSET == PSP_BYTES, "DOS loads the image above the prefix");
+constexpr uint16_t SEGMENT_PARAGRAPHS_ABOVE_PSP = IMAGE_ROOM_BYTES / PARAGRAPH;
 // CS and SS relative to the load segment: 10h paragraphs back, to the prefix's own segment.
 constexpr uint16_t PSP_RELATIVE_SEGMENT = 0xFFF0;
 constexpr uint16_t ENTRY_IP = dos_image::LOAD_OFFSET;
@@ -79,7 +79,7 @@ DosCodeImage parse_dos_code_image(std::span<const uint8_t> bytes, const std::str
     throw fail("it holds " + std::to_string(bytes.size()) +
                " bytes but says its records start at " + std::to_string(code.records_start));
   }
-  if (code.image_limit < code.records_start || dos_image::LOAD_OFFSET + code.image_limit > 65536) {
+  if (code.image_limit < code.records_start || code.image_limit > IMAGE_ROOM_BYTES) {
     throw fail("its image limit " + std::to_string(code.image_limit) + " is out of place");
   }
   const bool near_entry = bytes[0] == dos_image::NEAR_JUMP;

@@ -1,8 +1,8 @@
-#include "tools/docbuild/export_name.h"
+#include "image_check/export_name.h"
 
 #include <cstring>
 
-namespace docbuild {
+namespace image_check {
 namespace {
 
 // Characters DOS accepts in a file name besides letters and digits.
@@ -37,4 +37,4 @@ std::optional<std::string> export_name_problem(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace docbuild
+}  // namespace image_check

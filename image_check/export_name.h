@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace docbuild {
+namespace image_check {
 
 // Why name is not a plain DOS file name (1 to 8 characters, optionally a dot and 1 to 3 more, no
 // drive, no path), or nothing when it is one.
 std::optional<std::string> export_name_problem(std::string_view name);
 
-}  // namespace docbuild
+}  // namespace image_check
