@@ -1,6 +1,6 @@
 #include "frontends/runtime/runtime_config.h"
 
-namespace terminal {
+namespace runtime {
 
 std::optional<RuntimeConfig> read_config(const char* video, const char* mouse, std::string& error) {
   RuntimeConfig config;
@@ -31,19 +31,6 @@ bool erases_in_background(const char* sty, const char* tmux) {
   return !in_screen || in_tmux;
 }
 
-SlotState read_slot(const volatile NativeSlot& slot, SlotDocument& document) {
-  const uint32_t size = slot.image_size;
-  if (size == 0) return SlotState::empty;
-  const uint32_t capacity = slot.capacity;
-  const uint16_t records_start = slot.records_start;
-  if (capacity > IMAGE_SLOT_CAPACITY || size > capacity || records_start > size)
-    return SlotState::damaged;
-  document.image.resize(size);
-  for (uint32_t i = 0; i < size; ++i) document.image[i] = slot.image[i];
-  document.records_start = records_start;
-  return SlotState::document;
-}
-
 std::string program_name(const char* argv0, std::string_view fallback) {
   if (argv0 == nullptr || *argv0 == '\0') return std::string(fallback);
   const std::string_view path(argv0);
@@ -52,4 +39,4 @@ std::string program_name(const char* argv0, std::string_view fallback) {
   return name.empty() ? std::string(fallback) : std::string(name);
 }
 
-}  // namespace terminal
+}  // namespace runtime

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-namespace terminal {
+namespace runtime {
 namespace {
 
 TEST(RuntimeConfig, DisplayAndMouseFromTheEnvironment) {
@@ -46,28 +44,6 @@ TEST(RuntimeConfig, OnlyGnuScreenErasesInItsDefaultColours) {
   EXPECT_TRUE(erases_in_background(nullptr, "/tmp/tmux-0/default,99,0"));
 }
 
-TEST(RuntimeSlot, EmptyDamagedOrADocument) {
-  auto slot = std::make_unique<NativeSlot>();
-  slot->capacity = IMAGE_SLOT_CAPACITY;
-  SlotDocument document;
-  EXPECT_EQ(read_slot(*slot, document), SlotState::empty);
-
-  slot->image_size = 50;
-  slot->records_start = 45;
-  for (int i = 0; i < 50; ++i) slot->image[i] = static_cast<uint8_t>(i + 1);
-  ASSERT_EQ(read_slot(*slot, document), SlotState::document);
-  EXPECT_EQ(document.image.size(), 50u);
-  EXPECT_EQ(document.image[0], 1);
-  EXPECT_EQ(document.image[49], 50);
-  EXPECT_EQ(document.records_start, 45);
-
-  slot->records_start = 51;
-  EXPECT_EQ(read_slot(*slot, document), SlotState::damaged);
-  slot->records_start = 45;
-  slot->image_size = IMAGE_SLOT_CAPACITY + 1;
-  EXPECT_EQ(read_slot(*slot, document), SlotState::damaged);
-}
-
 TEST(RuntimeConfig, ProgramNameIsTheLastPartOfItsPath) {
   EXPECT_EQ(program_name("/usr/local/bin/pageview-info", "pageview"), "pageview-info");
   EXPECT_EQ(program_name("listview", "listview"), "listview");
@@ -77,4 +53,4 @@ TEST(RuntimeConfig, ProgramNameIsTheLastPartOfItsPath) {
 }
 
 }  // namespace
-}  // namespace terminal
+}  // namespace runtime

@@ -111,8 +111,9 @@ TEST_F(ListprintProgram, RuntimeWithoutADocumentSaysSo) {
   const auto runtime = scratch::built_runtime("listprint");
   ASSERT_TRUE(runtime);
   const scratch::Finished done = scratch::run({runtime->string()}, {}, "j");
-  EXPECT_EQ(done.exit_code, 1);
-  EXPECT_NE(done.err.find("carries no document"), std::string::npos) << done.err;
+  EXPECT_EQ(done.exit_code, 2);
+  EXPECT_EQ(done.err,
+            "listprint: this runtime carries no document; make a program with docbuild\n");
   EXPECT_EQ(done.out, "");
 }
 

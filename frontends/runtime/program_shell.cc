@@ -1,0 +1,119 @@
+#include "frontends/runtime/program_shell.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "devices/host_devices.h"
+#include "frontends/runtime/exit_report.h"
+#include "frontends/runtime/slot_document.h"
+
+namespace runtime {
+namespace {
+
+class Messages {
+ public:
+  explicit Messages(std::string name) : name_(std::move(name)) {}
+  void say(const std::string& line) const {
+    std::fprintf(stderr, "%s: %s\n", name_.c_str(), line.c_str());
+  }
+
+ private:
+  std::string name_;
+};
+
+// Only the programs with a screen read the display and mouse settings: listprint has neither.
+bool has_screen(SlotProgram program) { return program != SlotProgram::listprint; }
+
+// The machine's devices for one run, and the machine's own memory devices again afterwards.
+class HostDevicesAttached {
+ public:
+  explicit HostDevicesAttached(emu::Machine& machine)
+      : machine_(machine), devices_(devices::make_host_devices()) {
+    machine_.devices = devices_.get();
+  }
+  ~HostDevicesAttached() { machine_.devices = &machine_.memory; }
+  HostDevicesAttached(const HostDevicesAttached&) = delete;
+  HostDevicesAttached& operator=(const HostDevicesAttached&) = delete;
+
+  // Ends the devices' open jobs; what they have to report goes into end.
+  void finish(RunEnd& end) {
+    end.late_device_failures = devices_->finish();
+    end.device_failure = devices_->last_failure();
+  }
+
+ private:
+  emu::Machine& machine_;
+  std::unique_ptr<emu::Devices> devices_;
+};
+
+// The program on the machine until it stops, the front end around it.
+RunEnd run_with(FrontEnd& front_end, emu::Machine& machine, void (*entry)()) {
+  RunEnd end;
+  bool out_of_input = false;
+  try {
+    const std::optional<emu::ProgramExit> exit = emu::run_program(entry);
+    if (exit) {
+      end.exit_code = exit->code;
+    } else {
+      out_of_input = true;
+    }
+  } catch (const std::exception& e) {
+    end.fault = e.what();
+  }
+  end.front_end_failures = front_end.end(machine, out_of_input);
+  return end;
+}
+
+}  // namespace
+
+int run_shell(const ProgramSpec& spec, int argc, char** argv, const volatile NativeSlot& slot,
+              FrontEnd& front_end) {
+  const Messages messages(
+      program_name(argc > 0 ? argv[0] : nullptr, image_check::program_name(spec.program)));
+
+  // The command line: --help and --version are to be answered here, before the document is
+  // looked at. Every other argument is ignored, as the DOS program ignores its command line.
+
+  std::string refusal;
+  std::optional<SlotDocument> document = read_slot(slot, spec.program, refusal);
+  if (!document) {
+    messages.say(refusal);
+    return EXIT_CANNOT_START;
+  }
+
+  RuntimeConfig config;
+  if (has_screen(spec.program)) {
+    std::string error;
+    const std::optional<RuntimeConfig> read =
+        read_config(std::getenv("LESOMATIK_VIDEO"), std::getenv("LESOMATIK_MOUSE"), error);
+    if (!read) {
+      messages.say(error);
+      return EXIT_CANNOT_START;
+    }
+    config = *read;
+  }
+  if (const auto refused = front_end.prepare(config)) {
+    messages.say(*refused);
+    return EXIT_CANNOT_START;
+  }
+
+  emu::Machine& machine = emu::machine();
+  machine.reset(config.display, config.mouse);
+  machine.load_image(std::move(document->image), document->records_start);
+  HostDevicesAttached devices(machine);
+  if (const auto refused = front_end.begin(machine)) {
+    messages.say(*refused);
+    return EXIT_CANNOT_START;
+  }
+  RunEnd end = run_with(front_end, machine, spec.entry);
+  devices.finish(end);
+
+  const ExitReport report = exit_report(end, spec.program);
+  for (const std::string& line : report.lines) messages.say(line);
+  return report.status;
+}
+
+}  // namespace runtime

@@ -1,0 +1,42 @@
+#include "frontends/terminal/terminal_front_end.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+
+namespace terminal {
+
+TerminalFrontEnd::TerminalFrontEnd() = default;
+TerminalFrontEnd::~TerminalFrontEnd() = default;
+
+std::optional<std::string> TerminalFrontEnd::prepare(const runtime::RuntimeConfig& config) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+    return "standard input and standard output must be a terminal";
+  mouse_ = config.mouse;
+  return std::nullopt;
+}
+
+std::optional<std::string> TerminalFrontEnd::begin(emu::Machine& machine) {
+  try {
+    session_ = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO, mouse_);
+  } catch (const std::exception& e) {
+    return std::string("cannot use the terminal: ") + e.what();
+  }
+  screen_ = std::make_unique<terminal::FrontEnd>(
+      machine, *session_, runtime::erases_in_background(std::getenv("STY"), std::getenv("TMUX")));
+  screen_->attach();
+  return std::nullopt;
+}
+
+std::vector<std::string> TerminalFrontEnd::end(emu::Machine& machine, bool out_of_input) {
+  machine.on_input_wanted = nullptr;
+  screen_.reset();
+  session_->restore();
+  session_.reset();
+  // The terminal front end waits for input as long as there is a terminal to give it.
+  if (out_of_input) return {"the terminal has gone away"};
+  return {};
+}
+
+}  // namespace terminal
