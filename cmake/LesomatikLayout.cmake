@@ -18,3 +18,5 @@ endif()
 # This build's runtimes.
 set(LESOMATIK_LIBEXEC_DIR ${LESOMATIK_LIB_DIR}/${LESOMATIK_ARCH})
 set(LESOMATIK_CODE_IMAGE_DIR ${LESOMATIK_LIB_DIR}/dos)
+# The manual pages, as man roff.
+set(LESOMATIK_MAN_DIR ${CMAKE_BINARY_DIR}/man)

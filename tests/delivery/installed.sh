@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# installed.sh BUILD_DIR SOURCE_DIR install|package: docbuild as a user gets it, from
+# `cmake --install` under a DESTDIR, or from the Debian package (cpack) unpacked with dpkg-deb
+# into a scratch root: the installed tree holds what it must, and its docbuild, which finds its
+# runtimes beside itself, makes programs that run and equal those the build made.
+set -euo pipefail
+build=$(realpath "$1") src=$(realpath "$2") how=$3
+fail() { echo "FAIL ($how): $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+arch=$(uname -m)
+
+case $how in
+  install)
+    DESTDIR=$work/dest cmake --install "$build" --prefix /opt/lesomatik >"$work/install.log"
+    tree=$work/dest/opt/lesomatik
+    # The delivered programs only when asked for.
+    [ ! -e "$tree/bin/pageview-info" ] || fail "the deliveries were installed without being asked for"
+    DESTDIR=$work/deliveries cmake --install "$build" --prefix /usr --component deliveries \
+      >>"$work/install.log"
+    for file in bin/pageview-{info,handbuch,share,bestell} bin/listview bin/listprint \
+                share/lesomatik/dos/{INFO,HANDBUCH,SHARE,BESTELL,LISTVIEW,LISTPRNT}.EXE; do
+      [ -f "$work/deliveries/usr/$file" ] || fail "the deliveries have no $file"
+    done
+    [ ! -e "$work/deliveries/usr/bin/docbuild" ] || fail "the deliveries hold docbuild"
+    ;;
+  package)
+    (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log") ||
+      { cat "$work/cpack.log" >&2; fail "cpack"; }
+    deb=$(ls "$work"/pkg/*.deb)
+    [ "$(dpkg-deb -f "$deb" Package)" = lesomatik ] || fail "package name $(dpkg-deb -f "$deb" Package)"
+    [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
+      fail "architecture $(dpkg-deb -f "$deb" Architecture)"
+    dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no dependency on libc6: $(dpkg-deb -f "$deb" Depends)"
+    dpkg-deb -x "$deb" "$work/root"
+    tree=$work/root/usr
+    ;;
+  *) fail "no such way: $how" ;;
+esac
+
+for file in bin/docbuild lib/lesomatik/"$arch"/{pageview,listview,listprint} \
+            lib/lesomatik/dos/{pageview,listview,listprint}.bin \
+            share/man/man1/{docbuild,lesomatik,pageview,listview,listprint}.1; do
+  [ -f "$tree/$file" ] || fail "no $file in the installed tree"
+done
+[ -x "$tree/bin/docbuild" ] || fail "docbuild is not executable"
+for other in "$build"/lib/lesomatik/*/; do
+  name=$(basename "$other")
+  [ -d "$tree/lib/lesomatik/$name" ] || fail "lib/lesomatik/$name of the build is not installed"
+done
+# man finds the programs' page under each program's name.
+MANWIDTH=80 man -M "$tree/share/man" pageview 2>&1 | grep -q LESOMATIK_PRINTER ||
+  fail "man pageview does not show lesomatik(1)"
+echo "ok ($how): the tree holds docbuild, $(ls "$tree/lib/lesomatik" | tr '\n' ' ')and the manuals"
+
+cd "$work"
+docbuild=$tree/bin/docbuild
+doc=$src/documents/preisdr.txt
+# A terminal program, made with the runtime the tree holds, prints what the build's does.
+"$docbuild" --program listprint -o "$work/preisliste" "$doc" || fail "docbuild --target native"
+printf j | LESOMATIK_PRINTER=installed.prn "$work/preisliste" >installed.out ||
+  fail "the program made by the installed docbuild failed"
+printf j | LESOMATIK_PRINTER=built.prn "$build/bin/listprint" >built.out
+[ -s installed.prn ] && cmp -s installed.prn built.prn || fail "its printout differs from the build's"
+cmp -s installed.out built.out || fail "its screen differs from the build's"
+# The DOS program equals the delivered one: the code image came from the tree.
+"$docbuild" --program listprint --target dos -o "$work/LISTPRNT.EXE" "$doc" || fail "docbuild --target dos"
+cmp -s "$work/LISTPRNT.EXE" "$build/dos/LISTPRNT.EXE" || fail "LISTPRNT.EXE differs from the build's"
+echo "ok ($how): the installed docbuild makes listprint for $arch and DOS, as the build does"
+# And for the other machine, where there is one, run under its emulator.
+if [ -d "$tree/lib/lesomatik/aarch64" ] && [ "$arch" != aarch64 ]; then
+  "$docbuild" --program listprint --runtime "$tree/lib/lesomatik/aarch64/listprint" \
+    -o "$work/preisliste-arm" "$doc" || fail "docbuild for aarch64"
+  printf j | LESOMATIK_PRINTER=arm.prn qemu-aarch64-static "$work/preisliste-arm" >arm.out ||
+    fail "the aarch64 program failed under qemu"
+  cmp -s arm.prn built.prn && cmp -s arm.out built.out || fail "the aarch64 program prints otherwise"
+  echo "ok ($how): and for aarch64, which prints the same under qemu-aarch64-static"
+fi
+# A viewer, in a terminal.
+"$docbuild" --program pageview -o "$work/pageview-info" "$src/documents/info.txt"
+bash "$src/tests/terminal/pageview_in_tmux.sh" "$work/pageview-info" "$src/documents/info.txt" \
+  "$tree/lib/lesomatik/$arch/pageview" first_screen >/dev/null || fail "pageview in tmux"
+echo "ok ($how): pageview made by the installed docbuild shows its first page in tmux"
