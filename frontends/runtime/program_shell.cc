@@ -1,12 +1,15 @@
 #include "frontends/runtime/program_shell.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "devices/host_devices.h"
+#include "frontends/runtime/command_line.h"
 #include "frontends/runtime/exit_report.h"
 #include "frontends/runtime/slot_document.h"
 
@@ -71,11 +74,21 @@ RunEnd run_with(FrontEnd& front_end, emu::Machine& machine, void (*entry)()) {
 
 int run_shell(const ProgramSpec& spec, int argc, char** argv, const volatile NativeSlot& slot,
               FrontEnd& front_end) {
-  const Messages messages(
-      program_name(argc > 0 ? argv[0] : nullptr, image_check::program_name(spec.program)));
+  const std::string name =
+      program_name(argc > 0 ? argv[0] : nullptr, image_check::program_name(spec.program));
+  const Messages messages(name);
 
-  // The command line: --help and --version are to be answered here, before the document is
-  // looked at. Every other argument is ignored, as the DOS program ignores its command line.
+  // The command line: --help and --version are answered here, before the document is looked
+  // at. Every other argument is ignored, as the DOS program ignores its command line.
+  if (const std::optional<std::string> answer =
+          command_line_answer(spec.program, name, argc, argv)) {
+    if (std::fwrite(answer->data(), 1, answer->size(), stdout) != answer->size() ||
+        std::fflush(stdout) != 0) {
+      messages.say(std::string("standard output: ") + std::strerror(errno));
+      return EXIT_FAILED;
+    }
+    return 0;
+  }
 
   std::string refusal;
   std::optional<SlotDocument> document = read_slot(slot, spec.program, refusal);
