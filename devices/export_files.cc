@@ -8,10 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include "devices/dos_error.h"
-#include "devices/write_fully.h"
 #include "platform/emu/machine.h"
 
 namespace devices {
@@ -20,14 +18,6 @@ namespace {
 
 std::string reason(const std::string& name, int error) {
   return name + ": " + std::strerror(error);
-}
-
-std::string temp_name_for(const std::string& name) {
-  static std::minstd_rand random(std::random_device{}());
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string temp = "." + name + ".";
-  for (int i = 0; i < 8; ++i) temp += digits[random() % 36];
-  return temp;
 }
 
 }  // namespace
@@ -54,6 +44,7 @@ DosResult ExportFiles::create(const char* raw_name, std::string& failure) {
     return {true, code};
   };
 
+  bool replacing = false;
   mode_t mode = 0666;
   struct stat existing;
   if (fstatat(dir_fd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -66,27 +57,23 @@ DosResult ExportFiles::create(const char* raw_name, std::string& failure) {
       const int error = errno;
       return refuse(std::strerror(error), dos_create_error(error));
     }
+    replacing = true;
     mode = existing.st_mode & 07777;
   } else if (errno != ENOENT) {
     const int error = errno;
     return refuse(std::strerror(error), dos_create_error(error));
   }
 
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = temp_name_for(name);
-    fd = openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    const int error = errno;
+  ReplacingFile file;
+  if (const int error = file.open(dir_fd, name, mode))
     return refuse(std::strerror(error), dos_create_error(error));
-  }
-  if (mode != 0666) fchmod(fd, mode);  // a replaced file keeps its permissions
+  if (replacing) fchmod(file.fd(), mode);  // a replaced file keeps its permissions
 
   const uint16_t handle = next_handle_++;
-  open_[handle] = OpenFile{name, temp, dir_fd, fd, false};
+  open_.emplace(handle, OpenFile{name, dir_fd, std::move(file),
+                                 TextEncoder(text_ == TextMode::dos ? TextForm::dos_bytes
+                                                                    : TextForm::unix_text),
+                                 false});
   return {false, handle};
 }
 
@@ -99,8 +86,10 @@ DosResult ExportFiles::write(uint16_t handle, const uint8_t* bytes, uint16_t cou
     failure = file.name + ": an earlier write failed";
     return {true, emu::DOS_ERROR_WRITE_FAULT};
   }
+  const std::string text =
+      file.encoder.encode(std::string_view(reinterpret_cast<const char*>(bytes), count));
   // A short write is a failure: the file would lack the rest.
-  if (const int error = write_fully(file.fd, bytes, count)) {
+  if (const int error = file.file.write(text.data(), text.size())) {
     file.failed = true;
     failure = reason(file.name, error);
     return {true, dos_write_error(error)};
@@ -111,35 +100,27 @@ DosResult ExportFiles::write(uint16_t handle, const uint8_t* bytes, uint16_t cou
 DosResult ExportFiles::close(uint16_t handle, std::string& failure) {
   const auto found = open_.find(handle);
   if (found == open_.end()) return {true, emu::DOS_ERROR_INVALID_HANDLE};
-  OpenFile file = found->second;
+  OpenFile file = std::move(found->second);
   open_.erase(found);
   if (file.failed) {
     failure = file.name + ": not written, an earlier write failed";
     discard(file);
     return {true, emu::DOS_ERROR_WRITE_FAULT};
   }
-  int error = 0;
-  if (fsync(file.fd) != 0) error = errno;
-  if (::close(file.fd) != 0 && error == 0 && errno != EINTR) error = errno;
-  file.fd = -1;
-  if (error == 0 &&
-      renameat(file.dir_fd, file.temp_name.c_str(), file.dir_fd, file.name.c_str()) != 0)
-    error = errno;
+  const std::string rest = file.encoder.finish();
+  int error = file.file.write(rest.data(), rest.size());
+  if (error == 0) error = file.file.commit();
+  discard(file);
   if (error != 0) {
     failure = reason(file.name, error);
-    discard(file);
     return {true, dos_write_error(error)};
   }
-  fsync(file.dir_fd);  // the rename itself; filesystems that cannot sync a directory still hold it
-  ::close(file.dir_fd);
   return {false, 0};
 }
 
 void ExportFiles::discard(OpenFile& file) {
-  if (file.fd >= 0) ::close(file.fd);
-  unlinkat(file.dir_fd, file.temp_name.c_str(), 0);
-  ::close(file.dir_fd);
-  file.fd = -1;
+  file.file.abandon();  // nothing once committed
+  if (file.dir_fd >= 0) ::close(file.dir_fd);
   file.dir_fd = -1;
 }
 

@@ -1,5 +1,5 @@
-// Files created through DOS 3Ch on a Unix host: plain names in the current directory, written
-// to a temporary file beside the name and put in place only when closed.
+// Files created through DOS 3Ch on a Unix host: plain names in the current directory, whose
+// content appears at the name only when the file is closed whole (devices::ReplacingFile).
 #pragma once
 
 #include <cstdint>
@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "devices/host_text.h"
+#include "devices/replacing_file.h"
 #include "platform/platform.h"
 
 namespace devices {
 
 class ExportFiles {
  public:
-  ExportFiles() = default;
+  // text: utf-8 writes a Unix text file (UTF-8, LF line ends), dos the program's bytes.
+  explicit ExportFiles(TextMode text = TextMode::utf8) : text_(text) {}
   ExportFiles(const ExportFiles&) = delete;
   ExportFiles& operator=(const ExportFiles&) = delete;
   ~ExportFiles() { discard_open(); }
@@ -21,24 +24,25 @@ class ExportFiles {
   // A failure sets failure to "NAME: reason".
   DosResult create(const char* name, std::string& failure);
   DosResult write(uint16_t handle, const uint8_t* bytes, uint16_t count, std::string& failure);
-  // Syncs the temporary file and renames it over the name; on failure the temporary file is
-  // removed and any earlier file of that name stays as it was.
+  // Puts the whole content at the name; on failure the content is dropped and any earlier
+  // file of that name stays as it was.
   DosResult close(uint16_t handle, std::string& failure);
 
-  // Removes the temporary files of files never closed. Returns a line for each that had no
-  // failed write (whose loss no failure has told yet).
+  // Drops the content of files never closed. Returns a line for each that had no failed write
+  // (whose loss no failure has told yet).
   std::vector<std::string> discard_open();
 
  private:
   struct OpenFile {
     std::string name;
-    std::string temp_name;
     int dir_fd;  // the directory the name lies in, as it was at create
-    int fd;
+    ReplacingFile file;
+    TextEncoder encoder;
     bool failed;  // a write failed: the file is never put in place
   };
   void discard(OpenFile& file);
 
+  TextMode text_;
   std::map<uint16_t, OpenFile> open_;
   uint16_t next_handle_ = 5;
 };

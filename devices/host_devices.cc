@@ -1,8 +1,7 @@
 // The host's Devices: the printer and the export files behind the emulated PC's handles.
 #include "devices/host_devices.h"
 
-#include <cstdlib>
-
+#include "devices/device_wait.h"
 #include "devices/export_files.h"
 #include "devices/host_printer.h"
 
@@ -12,7 +11,8 @@ namespace {
 
 class HostDevices : public emu::Devices {
  public:
-  HostDevices() : printer_(printer_target(std::getenv("LESOMATIK_PRINTER"))) {}
+  explicit HostDevices(const HostSettings& settings)
+      : printer_(settings.printer, settings.text), files_(settings.text) {}
 
   DosResult printer_write(const uint8_t* bytes, uint16_t count) override {
     return printer_.write(bytes, count, last_failure_);
@@ -25,14 +25,14 @@ class HostDevices : public emu::Devices {
   }
   DosResult file_close(uint16_t handle) override { return files_.close(handle, last_failure_); }
 
-  // A job's end is checked here, but told only at finish(): the program is still running and
-  // the screen is its own.
+  // A job's end is checked here and the user alerted, but the failure is told only at
+  // finish(): the program is still running and the screen is its own.
   void input_boundary() override {
-    if (auto failure = printer_.end_job()) late_failures_.push_back(*failure);
+    if (end_job()) alert_user();
   }
 
   std::vector<std::string> finish() override {
-    input_boundary();
+    end_job();
     for (std::string& line : files_.discard_open()) late_failures_.push_back(std::move(line));
     return std::move(late_failures_);
   }
@@ -40,6 +40,12 @@ class HostDevices : public emu::Devices {
   std::string last_failure() const override { return last_failure_; }
 
  private:
+  bool end_job() {
+    std::optional<std::string> failure = printer_.end_job();
+    if (failure) late_failures_.push_back(std::move(*failure));
+    return failure.has_value();
+  }
+
   HostPrinter printer_;
   ExportFiles files_;
   std::string last_failure_;
@@ -48,6 +54,20 @@ class HostDevices : public emu::Devices {
 
 }  // namespace
 
-std::unique_ptr<emu::Devices> make_host_devices() { return std::make_unique<HostDevices>(); }
+std::optional<HostSettings> read_host_settings(const char* printer, const char* text,
+                                               std::string& error) {
+  HostSettings settings;
+  std::optional<PrinterTarget> target = printer_target(printer, error);
+  if (!target) return std::nullopt;
+  settings.printer = std::move(*target);
+  const std::optional<TextMode> mode = text_mode(text, error);
+  if (!mode) return std::nullopt;
+  settings.text = *mode;
+  return settings;
+}
+
+std::unique_ptr<emu::Devices> make_host_devices(const HostSettings& settings) {
+  return std::make_unique<HostDevices>(settings);
+}
 
 }  // namespace devices

@@ -2,14 +2,31 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "devices/host_printer.h"
+#include "devices/host_text.h"
 #include "platform/emu/machine.h"
 
 namespace devices {
 
-// Handle 4 goes where LESOMATIK_PRINTER says ("|command" through /bin/sh -c, else a file or
-// device path opened for appending; unset: the system spooler `lp`, and no printer when there is
-// none). Created files lie in the current directory and appear only when closed.
-std::unique_ptr<emu::Devices> make_host_devices();
+// What the environment says about the devices.
+struct HostSettings {
+  PrinterTarget printer{PrinterTarget::Kind::spooler, {}};  // LESOMATIK_PRINTER
+  TextMode text = TextMode::utf8;                           // LESOMATIK_TEXT
+};
+
+// From the variables' values (null: not set). On a value they do not take, error says which
+// variable and what it takes.
+std::optional<HostSettings> read_host_settings(const char* printer, const char* text,
+                                               std::string& error);
+
+// Handle 4 goes to the printer target ("|command" through /bin/sh -c; a file or device path
+// opened for appending; the spooler `lp`, its default destination or a queue). Created files lie
+// in the current directory and appear only when closed. A print job that fails only when it
+// ends (at the program's next wait for a key) rings the user's bell at once
+// (devices::alert_user) and is reported by finish().
+std::unique_ptr<emu::Devices> make_host_devices(const HostSettings& settings);
 
 }  // namespace devices

@@ -1,4 +1,5 @@
-// The printer on a Unix host: a command fed through a pipe, a file or device, or the spooler.
+// The printer on a Unix host: the spooler's client, a command fed through a pipe, or a file or
+// device.
 #include "devices/host_printer.h"
 
 #include <fcntl.h>
@@ -9,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "devices/device_wait.h"
 #include "devices/dos_error.h"
-#include "devices/write_fully.h"
 
 namespace devices {
 
@@ -39,15 +40,36 @@ std::string find_on_path(const std::string& program) {
 
 std::string reason(const std::string& who, int error) { return who + ": " + std::strerror(error); }
 
-}  // namespace
-
-PrinterTarget printer_target(const char* value) {
-  if (value == nullptr || *value == '\0') return {PrinterTarget::Kind::spooler, {}};
-  if (value[0] == '|') return {PrinterTarget::Kind::command, value + 1};
-  return {PrinterTarget::Kind::path, value};
+// Opening a FIFO that no process reads fails at once rather than waiting for a reader.
+std::string open_failure(const std::string& path, int error) {
+  struct stat info;
+  if (error == ENXIO && stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
+    return path + ": no process reads this FIFO";
+  return reason(path, error);
 }
 
-HostPrinter::~HostPrinter() { end_job(); }
+std::string told(const std::string& who, const ChildCommand::Outcome& outcome) {
+  std::string line = who + " " + outcome.how;
+  if (!outcome.said.empty()) line += ": " + outcome.said;
+  return line;
+}
+
+}  // namespace
+
+std::optional<PrinterTarget> printer_target(const char* value, std::string& error) {
+  if (value == nullptr || *value == '\0') return PrinterTarget{PrinterTarget::Kind::spooler, {}};
+  if (value[0] == '|') return PrinterTarget{PrinterTarget::Kind::command, value + 1};
+  if (value[0] == '@') {
+    if (value[1] == '\0') {
+      error = "LESOMATIK_PRINTER is \"@\"; a queue's name must follow the @";
+      return std::nullopt;
+    }
+    return PrinterTarget{PrinterTarget::Kind::spooler, value + 1};
+  }
+  return PrinterTarget{PrinterTarget::Kind::path, value};
+}
+
+HostPrinter::~HostPrinter() { drop_job(); }
 
 std::string HostPrinter::name() const {
   switch (target_.kind) {
@@ -60,33 +82,44 @@ std::string HostPrinter::name() const {
 
 bool HostPrinter::start_job(std::string& failure) {
   job_open_ = true;
+  const bool spooler = target_.kind == PrinterTarget::Kind::spooler;
+  encoder_.emplace(text_ == TextMode::dos && !spooler ? TextForm::dos_bytes
+                                                      : TextForm::printer_utf8);
+  std::string program;
   std::vector<std::string> argv;
   switch (target_.kind) {
     case PrinterTarget::Kind::path: {
-      fd_ = open(target_.text.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+      // Not blocking: neither the open (a FIFO without a reader, a device that waits for its
+      // line) nor a write may hold the program.
+      fd_ = open(target_.text.c_str(),
+                 O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
       if (fd_ < 0) {
-        failure = reason(name(), errno);
+        failure = open_failure(target_.text, errno);
         return false;
       }
       return true;
     }
     case PrinterTarget::Kind::command:
       // The document goes to the command's input only, never into its command line.
-      argv = {"/bin/sh", "-c", target_.text};
+      program = "/bin/sh";
+      argv = {"sh", "-c", target_.text};
       break;
     case PrinterTarget::Kind::spooler: {
-      const std::string lp = find_on_path("lp");
-      if (lp.empty()) {
+      program = find_on_path("lp");
+      if (program.empty()) {
         failure = "no printer: LESOMATIK_PRINTER is not set and lp is not on PATH";
         return false;
       }
-      // Raw: the bytes are ready for the printer (CP437, CR LF, form feeds).
-      argv = {lp, "-s", "-o", "raw"};
+      // Text, so that the spooler's own filters lay it out for whatever printer the queue has.
+      // At 12 characters an inch a line of 80 fits the width of A4 inside CUPS' margins.
+      // Called lp, as the user would call it: it names itself so in its messages.
+      argv = {"lp", "-s", "-o", "document-format=text/plain;charset=utf-8", "-o", "cpi=12"};
+      if (!target_.text.empty()) argv.insert(argv.end(), {"-d", target_.text});
       break;
     }
   }
   int error = 0;
-  std::optional<ChildCommand> started = ChildCommand::start(argv, error);
+  std::optional<ChildCommand> started = ChildCommand::start(program, argv, error);
   if (!started) {
     failure = name() + ": cannot start: " + std::strerror(error);
     return false;
@@ -95,50 +128,86 @@ bool HostPrinter::start_job(std::string& failure) {
   return true;
 }
 
+int HostPrinter::send(const std::string& text) {
+  if (text.empty()) return 0;
+  if (command_) {
+    int error = 0;
+    return command_->write_all(reinterpret_cast<const uint8_t*>(text.data()), text.size(), error)
+               ? 0
+               : error;
+  }
+  return write_waiting(fd_, text.data(), text.size());
+}
+
+std::string HostPrinter::write_failure(int error) {
+  if (command_ && error == EPIPE) {
+    // The command stopped reading: once it has gone, its status and last words say why.
+    const ChildCommand::Outcome outcome = command_->finish();
+    command_.reset();
+    if (!outcome.succeeded) return told(name(), outcome);
+  }
+  return reason(name(), error);
+}
+
 DosResult HostPrinter::write(const uint8_t* bytes, uint16_t count, std::string& failure) {
   if (count == 0) return {false, 0};
-  if (!job_open_) {
-    std::string why;
-    if (!start_job(why)) job_failure_ = why;
-  }
-  if (job_failure_) {
-    failure = *job_failure_;
-    return {true, emu::DOS_ERROR_WRITE_FAULT};
-  }
-  int error = 0;
-  bool written = true;
-  if (command_) {
-    written = command_->write_all(bytes, count, error);
-  } else {
-    error = write_fully(fd_, bytes, count);
-    written = error == 0;
-  }
-  if (!written) {
-    job_failure_ = reason(name(), error);
-    failure = *job_failure_;
-    return {true, dos_write_error(error)};
+  try {
+    if (!job_open_) {
+      std::string why;
+      if (!start_job(why)) job_failure_ = why;
+    }
+    if (job_failure_) {
+      failure = *job_failure_;
+      return {true, emu::DOS_ERROR_WRITE_FAULT};
+    }
+    const std::string text =
+        encoder_->encode(std::string_view(reinterpret_cast<const char*>(bytes), count));
+    if (const int error = send(text)) {
+      job_failure_ = write_failure(error);
+      failure = *job_failure_;
+      return {true, dos_write_error(error)};
+    }
+  } catch (...) {  // the wait ended the program
+    drop_job();
+    throw;
   }
   return {false, count};
 }
 
 std::optional<std::string> HostPrinter::end_job() {
   if (!job_open_) return std::nullopt;
-  job_open_ = false;
-  job_failure_.reset();
   std::optional<std::string> failure;
-  if (command_) {
-    const ChildCommand::Outcome outcome = command_->finish();
-    command_.reset();
-    if (!outcome.succeeded) {
-      failure = name() + " " + outcome.how;
-      if (!outcome.said.empty()) *failure += ": " + outcome.said;
+  try {
+    if (!job_failure_) {
+      if (const int error = send(encoder_->finish())) failure = reason(name(), error);
     }
+    if (command_) {
+      const ChildCommand::Outcome outcome = command_->finish();
+      // A job whose write failed has told its failure already.
+      if (!outcome.succeeded && !job_failure_) failure = told(name(), outcome);
+    }
+  } catch (...) {  // the wait ended the program
+    drop_job();
+    throw;
   }
+  command_.reset();
   if (fd_ >= 0) {
-    if (close(fd_) != 0 && errno != EINTR) failure = reason(name(), errno);
+    if (close(fd_) != 0 && errno != EINTR && !failure) failure = reason(name(), errno);
     fd_ = -1;
   }
+  job_open_ = false;
+  job_failure_.reset();
+  encoder_.reset();
   return failure;
+}
+
+void HostPrinter::drop_job() {
+  command_.reset();  // ends a command still running
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  job_open_ = false;
+  job_failure_.reset();
+  encoder_.reset();
 }
 
 }  // namespace devices

@@ -7,43 +7,55 @@
 #include <vector>
 
 #include "devices/child_command.h"
+#include "devices/host_text.h"
 #include "platform/platform.h"
 
 namespace devices {
 
 // Where print jobs go.
 struct PrinterTarget {
-  enum class Kind { command, path, spooler };
+  enum class Kind { spooler, command, path };
   Kind kind;
-  std::string text;  // the command (without its '|') or the path; empty for the spooler
+  std::string text;  // the queue (empty: the default destination), the command or the path
 };
 
-// LESOMATIK_PRINTER's value: "|command", a path, or unset (or empty) for the system spooler.
-PrinterTarget printer_target(const char* value);
+// LESOMATIK_PRINTER's value: unset or empty for the spooler's default destination, "@QUEUE"
+// for a queue of the spooler, "|command", or a path. Nothing, with error set, for "@" alone.
+std::optional<PrinterTarget> printer_target(const char* value, std::string& error);
 
 class HostPrinter {
  public:
-  explicit HostPrinter(PrinterTarget target) : target_(std::move(target)) {}
+  // text: how a file, device or command gets the bytes; the spooler always gets UTF-8 text.
+  HostPrinter(PrinterTarget target, TextMode text) : target_(std::move(target)), text_(text) {}
   HostPrinter(const HostPrinter&) = delete;
   HostPrinter& operator=(const HostPrinter&) = delete;
-  ~HostPrinter();
+  ~HostPrinter();  // a job still open is dropped: its command is ended, not waited for
 
   // The first write after end_job starts a job. A failure sets failure to its reason; once a
   // write of a job failed, the rest of that job fails too, so no printout lacks lines silently.
+  // A write waits (devices::wait_for_device) while the target takes no more; when the wait
+  // ends the program, the job is dropped.
   DosResult write(const uint8_t* bytes, uint16_t count, std::string& failure);
 
-  // Ends the open job, if any. A failure that only now comes to light (a command's exit status,
-  // a close that fails) is returned as one line.
+  // Ends the open job, if any, and waits for its command to finish. A failure that only now
+  // comes to light (a command's exit status, a close that fails) is returned as one line.
   std::optional<std::string> end_job();
 
  private:
   bool start_job(std::string& failure);
+  // Writes encoded text to the job's command or file: 0 or the errno.
+  int send(const std::string& text);
+  // The reason of a failed write: a command that stopped reading says why it did.
+  std::string write_failure(int error);
+  void drop_job();
   std::string name() const;  // how failures name the target
 
   PrinterTarget target_;
+  TextMode text_;
   bool job_open_ = false;
   std::optional<std::string> job_failure_;  // the reason of the job's first failed write
   std::optional<ChildCommand> command_;
+  std::optional<TextEncoder> encoder_;
   int fd_ = -1;  // the file or device of a path target
 };
 

@@ -10,6 +10,7 @@ packages=(
   libunicorn-dev
   dosbox xvfb xdotool imagemagick
   cups cups-client cups-bsd
+  cups-filters zlib1g-dev
   clang libclang-rt-14-dev
 )
 # The runtimes for 64-bit ARM: Debian's cross compiler, that machine's libraries through

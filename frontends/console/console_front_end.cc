@@ -4,13 +4,15 @@
 
 namespace console {
 
-std::optional<std::string> ConsoleFrontEnd::prepare(const runtime::RuntimeConfig&) {
+std::optional<std::string> ConsoleFrontEnd::prepare(const runtime::RuntimeConfig& config) {
+  text_ = config.text;
   return std::nullopt;
 }
 
 std::optional<std::string> ConsoleFrontEnd::begin(emu::Machine& machine) {
-  output_.emplace(STDOUT_FILENO);
+  output_.emplace(STDOUT_FILENO, text_);
   input_.emplace(STDIN_FILENO);
+  ending_.emplace();
   machine.on_input_wanted = [this, &machine] {
     output_->flush(machine.console_output);  // the question stands before the key is read
     return input_->feed(machine);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/ending_signals.h"
 #include "frontends/console/console_io.h"
 #include "frontends/runtime/front_end.h"
 
@@ -20,8 +21,12 @@ class ConsoleFrontEnd : public runtime::FrontEnd {
   std::vector<std::string> end(emu::Machine& machine, bool out_of_input) override;
 
  private:
+  devices::TextMode text_ = devices::TextMode::utf8;
   std::optional<ConsoleOutput> output_;
   std::optional<ConsoleInput> input_;
+  // Ctrl-C while the program prints is SIGINT (the terminal is raw only while a key is read).
+  // Kept past end(): listprint's print job ends when the shell finishes the devices.
+  std::optional<devices::CommandsEndWithSignals> ending_;
 };
 
 }  // namespace console

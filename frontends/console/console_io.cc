@@ -13,7 +13,8 @@
 
 namespace console {
 
-ConsoleOutput::ConsoleOutput(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
+ConsoleOutput::ConsoleOutput(int fd, devices::TextMode text)
+    : fd_(fd), utf8_(text == devices::TextMode::utf8 || isatty(fd) == 1) {}
 
 void ConsoleOutput::flush(const std::vector<uint8_t>& all) {
   if (written_ >= all.size()) return;
@@ -21,7 +22,7 @@ void ConsoleOutput::flush(const std::vector<uint8_t>& all) {
                                all.size() - written_);
   written_ = all.size();
   if (failure_) return;
-  const std::string text = terminal_ ? console_text_utf8(fresh) : std::string(fresh);
+  const std::string text = utf8_ ? console_text_utf8(fresh) : std::string(fresh);
   if (const int error = devices::write_fully(fd_, text.data(), text.size()))
     failure_ = std::string("standard output: ") + std::strerror(error);
 }

@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "devices/host_text.h"
 #include "platform/emu/machine.h"
 
 namespace console {
 
 class ConsoleOutput {
  public:
-  // CP437 becomes UTF-8 when fd is a terminal; redirected, the bytes go out unchanged.
-  explicit ConsoleOutput(int fd);
+  // CP437 becomes UTF-8 on a terminal, and when redirected with the utf-8 text mode; redirected
+  // with the dos text mode, the bytes go out unchanged.
+  ConsoleOutput(int fd, devices::TextMode text);
   // Writes the bytes of all not yet written.
   void flush(const std::vector<uint8_t>& all);
   // The first write failure, for the program's stderr line.
@@ -23,7 +25,7 @@ class ConsoleOutput {
 
  private:
   int fd_;
-  bool terminal_;
+  bool utf8_;
   size_t written_ = 0;
   std::optional<std::string> failure_;
 };

@@ -33,8 +33,8 @@ bool has_screen(SlotProgram program) { return program != SlotProgram::listprint;
 // The machine's devices for one run, and the machine's own memory devices again afterwards.
 class HostDevicesAttached {
  public:
-  explicit HostDevicesAttached(emu::Machine& machine)
-      : machine_(machine), devices_(devices::make_host_devices()) {
+  HostDevicesAttached(emu::Machine& machine, const devices::HostSettings& settings)
+      : machine_(machine), devices_(devices::make_host_devices(settings)) {
     machine_.devices = devices_.get();
   }
   ~HostDevicesAttached() { machine_.devices = &machine_.memory; }
@@ -108,6 +108,14 @@ int run_shell(const ProgramSpec& spec, int argc, char** argv, const volatile Nat
     }
     config = *read;
   }
+  std::string error;
+  const std::optional<devices::HostSettings> device_settings = devices::read_host_settings(
+      std::getenv("LESOMATIK_PRINTER"), std::getenv("LESOMATIK_TEXT"), error);
+  if (!device_settings) {
+    messages.say(error);
+    return EXIT_CANNOT_START;
+  }
+  config.text = device_settings->text;
   if (const auto refused = front_end.prepare(config)) {
     messages.say(*refused);
     return EXIT_CANNOT_START;
@@ -116,7 +124,7 @@ int run_shell(const ProgramSpec& spec, int argc, char** argv, const volatile Nat
   emu::Machine& machine = emu::machine();
   machine.reset(config.display, config.mouse);
   machine.load_image(std::move(document->image), document->records_start);
-  HostDevicesAttached devices(machine);
+  HostDevicesAttached devices(machine, *device_settings);
   if (const auto refused = front_end.begin(machine)) {
     messages.say(*refused);
     return EXIT_CANNOT_START;

@@ -1,11 +1,13 @@
 // What a program takes from its environment before it starts: the display (LESOMATIK_VIDEO), the
-// mouse (LESOMATIK_MOUSE) and the name it calls itself by.
+// mouse (LESOMATIK_MOUSE), the text it writes (LESOMATIK_TEXT, read with the devices' settings)
+// and the name it calls itself by.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "devices/host_text.h"
 #include "platform/emu/machine.h"
 
 namespace runtime {
@@ -13,6 +15,7 @@ namespace runtime {
 struct RuntimeConfig {
   emu::Display display = emu::Display::ega_colour;
   bool mouse = true;
+  devices::TextMode text = devices::TextMode::utf8;
 };
 
 // From the variables' values (null: not set). On a value it does not know, error says which

@@ -9,6 +9,17 @@ namespace {
 constexpr size_t READ_CHUNK = 4096;
 constexpr int MAX_CHUNKS = 16;  // one wake-up takes at most this much at once
 
+// Ctrl-C among the DOS bytes of the keys (not the scan code of an extended key).
+bool holds_break(const std::vector<uint8_t>& dos) {
+  for (size_t i = 0; i < dos.size(); ++i) {
+    if (dos[i] == 0x00)
+      ++i;
+    else if (dos[i] == emu::Machine::BREAK)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 FrontEnd::FrontEnd(emu::Machine& machine, TerminalSession& session, bool erase_in_background)
@@ -20,6 +31,9 @@ FrontEnd::FrontEnd(emu::Machine& machine, TerminalSession& session, bool erase_i
 
 void FrontEnd::attach() {
   machine_.on_input_wanted = [this] { return wait_for_input(); };
+  device_wait_.emplace(devices::DeviceWait{
+      [this](int fd, short events, int timeout_ms) { wait_for_device(fd, events, timeout_ms); },
+      [this] { session_.write("\a"); }});
 }
 
 bool FrontEnd::fits() const { return size_.columns >= COLUMNS && size_.rows >= ROWS; }
@@ -58,6 +72,19 @@ void FrontEnd::take_resize() {
   size_ = session_.size();
   notice_shown_ = false;
   renderer_.invalidate();
+}
+
+void FrontEnd::wait_for_device(int fd, short events, int timeout_ms) {
+  pollfd fds[2] = {{fd, events, 0}, {session_.input_fd(), POLLIN, 0}};
+  if (::poll(fds, 2, timeout_ms) <= 0) return;  // the time is up, or a signal: the device looks
+  if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
+  char bytes[READ_CHUNK];
+  const ssize_t n = session_.read(bytes, sizeof bytes);
+  if (n < 0) throw emu::InputExhausted{};  // the terminal has gone away
+  decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)));
+  const DecodedInput input = decoder_.take();
+  if (holds_break(input.dos)) machine_.terminate(130, true);
+  deliver(input);  // typed ahead, as into the PC's keyboard buffer
 }
 
 bool FrontEnd::wait_for_input() {

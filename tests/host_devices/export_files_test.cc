@@ -1,7 +1,9 @@
 // Created files on the host: put in place at close only, plain names only, never through a
 // symbolic link, nothing partial left behind.
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -40,7 +42,8 @@ int write_until_failure(emu::Devices& devices, uint16_t handle, int limit) {
 class ExportFilesTest : public ::testing::Test {
  protected:
   scratch::ScratchDir dir_{scratch::Cwd::enter};
-  std::unique_ptr<emu::Devices> devices_ = devices::make_host_devices();
+  std::unique_ptr<emu::Devices> devices_ =
+      devices::make_host_devices({.text = devices::TextMode::dos});
 };
 
 TEST_F(ExportFilesTest, ReplacesAnExistingFileOnlyAtClose) {
@@ -51,6 +54,7 @@ TEST_F(ExportFilesTest, ReplacesAnExistingFileOnlyAtClose) {
   EXPECT_GE(created.value, 5);
   EXPECT_FALSE(write_text(*devices_, created.value, "Zeile\r\n").failed);
   EXPECT_EQ(read_file("INFOTXT.TXT"), "earlier");  // still the old file while writing
+  EXPECT_EQ(listing("."), "INFOTXT.TXT");          // and no other name: nothing to leave behind
   EXPECT_FALSE(devices_->file_close(created.value).failed);
   EXPECT_EQ(read_file("INFOTXT.TXT"), "Zeile\r\n");
   EXPECT_EQ(listing("."), "INFOTXT.TXT");  // no temporary file left
@@ -58,6 +62,30 @@ TEST_F(ExportFilesTest, ReplacesAnExistingFileOnlyAtClose) {
   ASSERT_EQ(stat("INFOTXT.TXT", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);  // a replaced file keeps its permissions
   EXPECT_TRUE(devices_->finish().empty());
+}
+
+TEST(ExportText, TheDefaultExportIsAUnixTextFileAndDosGivesTheProgramsBytes) {
+  struct Case {
+    devices::TextMode text;
+    std::string content;
+  };
+  for (const Case& c : {Case{devices::TextMode::utf8, "Größe ┌─┐\n\nαxα\n"},
+                        Case{devices::TextMode::dos,
+                             "Gr\x94\xE1"
+                             "e \xDA\xC4\xBF\r\n\r\n\xE0x\xE0\r\n"}}) {
+    scratch::ScratchDir dir{scratch::Cwd::enter};
+    auto devices = devices::make_host_devices({.text = c.text});
+    const DosResult created = devices->file_create("INFOTXT.TXT", 0);
+    ASSERT_FALSE(created.failed);
+    // Line by line as the program writes it: the bytes, then CR LF on their own.
+    for (const std::string& piece :
+         {std::string("Gr\x94\xE1"
+                      "e \xDA\xC4\xBF"),
+          std::string("\r\n"), std::string("\r\n"), std::string("\xE0x\xE0"), std::string("\r\n")})
+      EXPECT_FALSE(write_text(*devices, created.value, piece).failed);
+    EXPECT_FALSE(devices->file_close(created.value).failed);
+    EXPECT_EQ(read_file("INFOTXT.TXT"), c.content);
+  }
 }
 
 TEST_F(ExportFilesTest, NamesWithADirectoryDriveOrParentAreRefused) {
@@ -150,6 +178,23 @@ TEST_F(ExportFilesTest, FileNeverClosedIsRemovedAndToldAtFinish) {
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0], "INFOTXT.TXT: not written, the program ended before closing it");
   EXPECT_EQ(listing("."), "");
+}
+
+TEST_F(ExportFilesTest, ProgramKilledWhileExportingLeavesTheEarlierFileAndNothingElse) {
+  write_file("INFOTXT.TXT", "earlier");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const DosResult created = devices_->file_create("INFOTXT.TXT", 0);
+    if (created.failed || write_text(*devices_, created.value, "Zeile\r\n").failed) _exit(1);
+    raise(SIGKILL);
+    _exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child failed before it was killed";
+  EXPECT_EQ(read_file("INFOTXT.TXT"), "earlier");
+  EXPECT_EQ(listing("."), "INFOTXT.TXT");
 }
 
 TEST_F(ExportFilesTest, UnknownHandlesAreInvalid) {

@@ -1,14 +1,21 @@
-// Handle 4 on the host: the file or device path, the |command, the spooler and their failures.
+// Handle 4 on the host: the spooler, a |command, a file, device or FIFO path, the text each
+// gets, their failures, and how their waits go through the front end's hook.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "devices/device_wait.h"
 #include "devices/host_devices.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -21,37 +28,68 @@ DosResult print(emu::Devices& devices, const std::string& bytes) {
                                static_cast<uint16_t>(bytes.size()));
 }
 
+// Thrown by the hook below where a front end ends the program (Ctrl-C).
+struct ProgramEnded {};
+
+// A front end's hooks for the devices: counts the waits and alerts, and ends the program from
+// inside the wait numbered end_at (1-based; 0: never). Like a front end that wakes for the
+// user's keys, it returns after 20 ms at the latest, ready or not.
+class RecordingHook {
+ public:
+  explicit RecordingHook(int end_at = 0)
+      : end_at_(end_at),
+        scope_(devices::DeviceWait{[this](int fd, short events, int timeout_ms) {
+                                     if (++waits == end_at_) throw ProgramEnded{};
+                                     pollfd ready{fd, events, 0};
+                                     ::poll(&ready, 1,
+                                            timeout_ms < 0 || timeout_ms > 20 ? 20 : timeout_ms);
+                                   },
+                                   [this] { ++alerts; }}) {}
+  int waits = 0;
+  int alerts = 0;
+
+ private:
+  int end_at_;
+  devices::DeviceWaitScope scope_;
+};
+
+pid_t pid_in(const std::string& file) {
+  EXPECT_TRUE(scratch::wait_for([&] { return !read_file(file).empty(); })) << file;
+  return static_cast<pid_t>(std::stoi("0" + read_file(file)));
+}
+
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override { saved_path_ = getenv("PATH") ? getenv("PATH") : ""; }
+  void SetUp() override {
+    saved_path_ = getenv("PATH") ? getenv("PATH") : "";
+    alarm(60);  // a device that holds the program would hold the test for good
+  }
   void TearDown() override {
-    unsetenv("LESOMATIK_PRINTER");
+    alarm(0);
     setenv("PATH", saved_path_.c_str(), 1);
   }
-  std::unique_ptr<emu::Devices> devices_for(const char* printer) {
-    if (printer)
-      setenv("LESOMATIK_PRINTER", printer, 1);
-    else
-      unsetenv("LESOMATIK_PRINTER");
-    return devices::make_host_devices();
+  std::unique_ptr<emu::Devices> devices_for(const char* printer, const char* text = "dos") {
+    std::string error;
+    const auto settings = devices::read_host_settings(printer, text, error);
+    EXPECT_TRUE(settings) << error;
+    return devices::make_host_devices(settings.value_or(devices::HostSettings{}));
   }
-  // A stand-in for lp that keeps its arguments and its input, one numbered pair per job.
-  void install_fake_lp(const std::string& exit_code = "0") {
+  // A stand-in for lp that keeps its arguments and its input, one numbered pair per job, and
+  // then runs then.
+  void install_fake_lp(const std::string& then = "exit 0") {
     const auto bin = dir_.path() / "bin";
     std::filesystem::create_directory(bin);
+    const std::string dir = dir_.path().string();
     write_file(bin / "lp",
                "#!/bin/sh\n"
                "n=$(ls " +
-                   dir_.path().string() +
+                   dir +
                    " | grep -c '^job')\n"
                    "echo \"$@\" > " +
-                   dir_.path().string() +
+                   dir +
                    "/args$n\n"
                    "cat > " +
-                   dir_.path().string() +
-                   "/job$n\n"
-                   "exit " +
-                   exit_code + "\n");
+                   dir + "/job$n\n" + then + "\n");
     chmod((bin / "lp").c_str(), 0755);
     setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
   }
@@ -59,6 +97,32 @@ class PrinterTest : public ::testing::Test {
   scratch::ScratchDir dir_{scratch::Cwd::enter};
   std::string saved_path_;
 };
+
+TEST_F(PrinterTest, SettingsNameTheTargetAndTheText) {
+  struct Case {
+    const char* printer;
+    const char* text;
+    devices::PrinterTarget::Kind kind;
+    std::string target;
+  };
+  using Kind = devices::PrinterTarget::Kind;
+  for (const Case& c : {Case{nullptr, nullptr, Kind::spooler, ""}, Case{"", "", Kind::spooler, ""},
+                        Case{"@buero", "dos", Kind::spooler, "buero"},
+                        Case{"|lpr -P x", "utf-8", Kind::command, "lpr -P x"},
+                        Case{"/dev/usb/lp0", nullptr, Kind::path, "/dev/usb/lp0"},
+                        Case{"out.prn", nullptr, Kind::path, "out.prn"}}) {
+    std::string error;
+    const auto settings = devices::read_host_settings(c.printer, c.text, error);
+    ASSERT_TRUE(settings) << error;
+    EXPECT_EQ(settings->printer.kind, c.kind) << c.printer;
+    EXPECT_EQ(settings->printer.text, c.target) << c.printer;
+  }
+  std::string error;
+  EXPECT_FALSE(devices::read_host_settings("@", nullptr, error));
+  EXPECT_EQ(error, "LESOMATIK_PRINTER is \"@\"; a queue's name must follow the @");
+  EXPECT_FALSE(devices::read_host_settings("out.prn", "latin1", error));
+  EXPECT_EQ(error, "LESOMATIK_TEXT is \"latin1\"; it takes utf-8 or dos");
+}
 
 TEST_F(PrinterTest, PathAppendsToAnExistingFileAcrossJobs) {
   write_file("out.prn", "earlier\r\n");
@@ -70,6 +134,25 @@ TEST_F(PrinterTest, PathAppendsToAnExistingFileAcrossJobs) {
   EXPECT_TRUE(devices->finish().empty());
   EXPECT_EQ(read_file("out.prn"), "earlier\r\nabcd\r\n\x0c\x0c");
   EXPECT_EQ(devices->last_failure(), "");
+}
+
+TEST_F(PrinterTest, FilesAndCommandsGetUtf8WithThePrintersControlsOrTheDosBytes) {
+  const std::string printout = "f\x81r \xDA\xC4\xBF \xE0x\xE0\r\n\r\n\x0c\x0c";
+  struct Case {
+    const char* text;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"utf-8", "für ┌─┐ αxα\r\n\r\n\x0c\x0c"}, Case{"dos", printout}}) {
+    auto devices = devices_for("|cat > got.prn", c.text);
+    EXPECT_FALSE(print(*devices, printout).failed);
+    EXPECT_TRUE(devices->finish().empty());
+    EXPECT_EQ(read_file("got.prn"), c.expected) << c.text;
+    auto to_file = devices_for("file.prn", c.text);
+    EXPECT_FALSE(print(*to_file, printout).failed);
+    EXPECT_TRUE(to_file->finish().empty());
+    EXPECT_EQ(read_file("file.prn"), c.expected) << c.text;
+    std::filesystem::remove("file.prn");
+  }
 }
 
 TEST_F(PrinterTest, CommandGetsTheBytesOnItsInputAndNeverOnItsCommandLine) {
@@ -98,7 +181,6 @@ TEST_F(PrinterTest, CommandThatStopsReadingFailsTheWriteWithoutKillingTheProgram
   auto devices = devices_for("|exit 0");
   const std::string chunk(4096, 'x');
   int first_failure = -1;
-  // The pipe takes 64 KB before a writer waits; the command is gone long before 1 MB.
   for (int i = 0; i < 256 && first_failure < 0; ++i) {
     const DosResult result = print(*devices, chunk);
     if (result.failed) {
@@ -114,6 +196,85 @@ TEST_F(PrinterTest, CommandThatStopsReadingFailsTheWriteWithoutKillingTheProgram
   sigpending(&pending);
   EXPECT_FALSE(sigismember(&pending, SIGPIPE));
   EXPECT_TRUE(devices->finish().empty());  // it exited with 0: nothing more to tell
+}
+
+TEST_F(PrinterTest, SlowCommandGetsEveryByteWhileTheWritesWaitThroughTheHook) {
+  RecordingHook hook;
+  auto devices = devices_for("|sleep 0.3; cat > got.bin");
+  std::string sent;
+  for (int i = 0; i < 40; ++i) {
+    const std::string line = "Zeile " + std::to_string(i) + std::string(1000, '.') + "\r\n";
+    ASSERT_FALSE(print(*devices, line).failed) << devices->last_failure();
+    sent += line;
+  }
+  EXPECT_GT(hook.waits, 0);  // 40 KB do not fit the pipe of a command that has not read yet
+  EXPECT_TRUE(devices->finish().empty());
+  EXPECT_EQ(read_file("got.bin"), sent);
+}
+
+TEST_F(PrinterTest, EndingTheProgramInAWaitEndsTheCommandAndEverythingItStarted) {
+  auto devices = devices_for("|echo $$ > sh.pid; sleep 30 & echo $! > sleep.pid; wait");
+  EXPECT_FALSE(print(*devices, "Zeile\r\n").failed);  // the job and its command start
+  const pid_t shell = pid_in("sh.pid"), sleeper = pid_in("sleep.pid");
+  {
+    RecordingHook hook(/*end_at=*/1);
+    const std::string chunk(16384, 'x');
+    EXPECT_THROW(
+        {
+          for (int i = 0; i < 8; ++i) print(*devices, chunk);
+        },
+        ProgramEnded);
+  }
+  EXPECT_TRUE(scratch::process_ended(shell));
+  EXPECT_TRUE(scratch::wait_for([&] { return scratch::process_ended(sleeper); }));
+  EXPECT_TRUE(devices->finish().empty());  // nothing half-told
+}
+
+TEST_F(PrinterTest, EndingTheProgramWhileAJobEndsEndsTheCommand) {
+  auto devices = devices_for("|cat > /dev/null; echo $$ > sh.pid; sleep 30");
+  EXPECT_FALSE(print(*devices, "Zeile\r\n").failed);
+  {
+    RecordingHook hook(/*end_at=*/3);
+    EXPECT_THROW(devices->input_boundary(), ProgramEnded);
+    EXPECT_EQ(hook.waits, 3);
+  }
+  EXPECT_TRUE(scratch::process_ended(pid_in("sh.pid")));
+  EXPECT_TRUE(devices->finish().empty());
+}
+
+TEST_F(PrinterTest, JobEndWaitsThroughTheHookAndALateFailureAlertsAtOnce) {
+  RecordingHook hook;
+  auto devices = devices_for("|cat > /dev/null; sleep 0.2; exit 3");
+  EXPECT_FALSE(print(*devices, "Zeile\r\n").failed);
+  devices->input_boundary();
+  EXPECT_GT(hook.waits, 0);
+  EXPECT_EQ(hook.alerts, 1);
+  devices->input_boundary();  // no job open: nothing more
+  EXPECT_EQ(hook.alerts, 1);
+  const std::vector<std::string> failures = devices->finish();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("exited with status 3"), std::string::npos) << failures[0];
+}
+
+TEST_F(PrinterTest, FifoWithoutAReaderFailsAtOnceAndAReaderThatGoesFailsTheWrite) {
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  auto devices = devices_for("fifo");
+  EXPECT_TRUE(print(*devices, "Zeile\r\n").failed);
+  EXPECT_EQ(devices->last_failure(), "fifo: no process reads this FIFO");
+  devices->input_boundary();
+
+  const int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_FALSE(print(*devices, "eins\r\n").failed) << devices->last_failure();
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 6);
+  close(reader);
+  EXPECT_TRUE(print(*devices, "zwei\r\n").failed);
+  EXPECT_EQ(devices->last_failure(), "fifo: Broken pipe");
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+  EXPECT_TRUE(devices->finish().empty());
 }
 
 TEST_F(PrinterTest, DeviceThatIsFullFailsTheWrite) {
@@ -139,31 +300,56 @@ TEST_F(PrinterTest, NoSpoolerOnPathFailsTheFirstWrite) {
       << devices->last_failure();
 }
 
-TEST_F(PrinterTest, SpoolerGetsOneRawJobPerPrintCommandOnItsInput) {
+TEST_F(PrinterTest, SpoolerGetsOneUtf8TextJobPerPrintCommandWhateverTheTextSetting) {
   install_fake_lp();
-  auto devices = devices_for(nullptr);
-  EXPECT_FALSE(print(*devices, "eins\r\n").failed);
-  EXPECT_FALSE(print(*devices, "zwei\r\n").failed);
-  devices->input_boundary();
-  devices->input_boundary();  // no job open: nothing is started
-  EXPECT_FALSE(print(*devices, "drei\r\n").failed);
-  EXPECT_TRUE(devices->finish().empty());
-  EXPECT_EQ(read_file("job0"), "eins\r\nzwei\r\n");
-  EXPECT_EQ(read_file("job1"), "drei\r\n");
-  EXPECT_FALSE(std::filesystem::exists("job2"));
-  EXPECT_EQ(read_file("args0"), "-s -o raw\n");
+  for (const char* text : {"dos", "utf-8"}) {
+    auto devices = devices_for(nullptr, text);
+    EXPECT_FALSE(print(*devices, "f\x81r\r\n").failed);
+    EXPECT_FALSE(print(*devices, "\xDA\xC4\xBF\r\n\x0c").failed);
+    devices->input_boundary();
+    devices->input_boundary();  // no job open: nothing is started
+    EXPECT_FALSE(print(*devices, "drei\r\n").failed);
+    EXPECT_TRUE(devices->finish().empty());
+    EXPECT_EQ(read_file("job0"), "für\r\n┌─┐\r\n\x0c") << text;
+    EXPECT_EQ(read_file("job1"), "drei\r\n") << text;
+    EXPECT_FALSE(std::filesystem::exists("job2"));
+    EXPECT_EQ(read_file("args0"), "-s -o document-format=text/plain;charset=utf-8 -o cpi=12\n");
+    for (const char* job : {"job0", "job1", "args0", "args1"}) std::filesystem::remove(job);
+  }
 }
 
-TEST_F(PrinterTest, EmptyValueMeansTheSpooler) {
+TEST_F(PrinterTest, SpoolerQueueIsNamedAfterTheAt) {
   install_fake_lp();
-  auto devices = devices_for("");
+  auto devices = devices_for("@buero");
   EXPECT_FALSE(print(*devices, "eins\r\n").failed);
   EXPECT_TRUE(devices->finish().empty());
   EXPECT_EQ(read_file("job0"), "eins\r\n");
+  EXPECT_EQ(read_file("args0"),
+            "-s -o document-format=text/plain;charset=utf-8 -o cpi=12 -d buero\n");
+}
+
+TEST_F(PrinterTest, SpoolerThatFailsBeforeReadingIsLearnedWhileTheDocumentIsWritten) {
+  // As lp does without a destination: it says why and exits before it reads a byte. Its pipe
+  // takes a page, so the writes of a longer document learn of it.
+  const auto bin = dir_.path() / "bin";
+  std::filesystem::create_directory(bin);
+  write_file(bin / "lp", "#!/bin/sh\necho 'lp: Error - No default destination.' >&2\nexit 1\n");
+  chmod((bin / "lp").c_str(), 0755);
+  setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
+  auto devices = devices_for(nullptr);
+  int failed_at = -1;
+  for (int line = 0; line < 24 && failed_at < 0; ++line) {
+    if (print(*devices, std::string(78, 'x') + "\r\n").failed) failed_at = line;
+    if (print(*devices, std::string(998, 'y') + "\r\n").failed) failed_at = line;
+  }
+  EXPECT_GE(failed_at, 0) << "24 KB went into the pipe of a spooler that had exited";
+  EXPECT_EQ(devices->last_failure(),
+            "lp exited with status 1: lp: Error - No default destination.");
+  EXPECT_TRUE(devices->finish().empty());  // told once, by the failed write
 }
 
 TEST_F(PrinterTest, SpoolerRefusingTheJobIsToldByFinish) {
-  install_fake_lp("1");
+  install_fake_lp("exit 1");
   auto devices = devices_for(nullptr);
   EXPECT_FALSE(print(*devices, "eins\r\n").failed);
   const std::vector<std::string> failures = devices->finish();

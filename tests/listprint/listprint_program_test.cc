@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/document_text.h"
 #include "tests/support/printed_document.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -20,8 +21,17 @@ using scratch::read_file;
 const std::string CONSOLE = "\r\nPreisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)" +
                             std::string(102, ' ') + "\r\n\r\nDrucker bereit? j/n : ";
 
-// What the printer must get: the delivered document's lines expanded, CR LF, two form feeds.
+// The same in UTF-8, as a terminal shows it and as LESOMATIK_TEXT=utf-8 (the default) writes it.
+const std::string CONSOLE_UTF8 =
+    "\r\nPreisliste f\u00fcr WUPPO Programme drucken (eine DIN-A4-Seite)" + std::string(102, ' ') +
+    "\r\n\r\nDrucker bereit? j/n : ";
+
+// What the printer must get: the delivered document's lines expanded, CR LF, two form feeds;
+// the DOS program's bytes with LESOMATIK_TEXT=dos, else UTF-8.
 std::string expected_printout() { return fixture::printed_document("preisdr", true); }
+std::string expected_printout_utf8() {
+  return scratch::document_text("preisdr", "\r\n") + "\x0c\x0c";
+}
 
 int count_of(const std::string& haystack, const std::string& needle) {
   int count = 0;
@@ -38,8 +48,14 @@ class ListprintProgram : public ::testing::Test {
     if (!found) GTEST_SKIP() << "build/bin/listprint is not built";
     program_ = found->string();
   }
-  scratch::Finished run(const std::string& input, const char* printer = "out.prn") {
-    return scratch::run({program_}, {{"LESOMATIK_PRINTER", std::string(printer)}}, input);
+  // The DOS program's exact bytes unless text says otherwise (nullptr: unset).
+  scratch::Finished run(const std::string& input, const char* printer = "out.prn",
+                        const char* text = "dos") {
+    return scratch::run(
+        {program_},
+        {{"LESOMATIK_PRINTER", std::string(printer)},
+         {"LESOMATIK_TEXT", text ? std::optional<std::string>(text) : std::nullopt}},
+        input);
   }
   scratch::ScratchDir dir_{scratch::Cwd::enter};
   std::string program_;
@@ -51,6 +67,25 @@ TEST_F(ListprintProgram, PipedYesWritesExactlyTheExpectedBytes) {
   EXPECT_EQ(done.out, CONSOLE);  // redirected: the CP437 bytes unchanged, nothing after the prompt
   EXPECT_EQ(done.err, "");
   EXPECT_EQ(read_file("out.prn"), expected_printout());
+}
+
+TEST_F(ListprintProgram, Utf8IsTheDefaultOnStandardOutputAndThePrinter) {
+  for (const char* text : {static_cast<const char*>(nullptr), "utf-8"}) {
+    const scratch::Finished done = run("j", "out.prn", text);
+    EXPECT_EQ(done.exit_code, 0);
+    EXPECT_EQ(done.out, CONSOLE_UTF8);  // redirected, too
+    EXPECT_EQ(done.err, "");
+    EXPECT_EQ(read_file("out.prn"), expected_printout_utf8());
+    fs::remove("out.prn");
+  }
+}
+
+TEST_F(ListprintProgram, BadVariableIsToldBeforeAnythingElse) {
+  const scratch::Finished done = run("j", "out.prn", "cp850");
+  EXPECT_EQ(done.exit_code, 2);
+  EXPECT_EQ(done.out, "");
+  EXPECT_EQ(done.err, "listprint: LESOMATIK_TEXT is \"cp850\"; it takes utf-8 or dos\n");
+  EXPECT_FALSE(fs::exists("out.prn"));
 }
 
 TEST_F(ListprintProgram, OtherAnswersAndNoInputPrintNothing) {
@@ -92,8 +127,9 @@ TEST_F(ListprintProgram, PrinterCommandGetsTheBytesAndItsFailureIsTold) {
 }
 
 TEST_F(ListprintProgram, BrokenStandardOutputIsTold) {
-  const scratch::Finished done =
-      scratch::run({program_}, {{"LESOMATIK_PRINTER", std::string("out.prn")}}, "j", "/dev/full");
+  const scratch::Finished done = scratch::run(
+      {program_}, {{"LESOMATIK_PRINTER", std::string("out.prn")}, {"LESOMATIK_TEXT", "dos"}}, "j",
+      "/dev/full");
   EXPECT_EQ(done.exit_code, 1);
   EXPECT_EQ(done.err, "listprint: standard output: No space left on device\n");
   EXPECT_EQ(read_file("out.prn"), expected_printout());  // the answer still counted
@@ -141,7 +177,7 @@ TEST_F(ListprintInTmux, KeyJPrintsAndTheTerminalIsRestored) {
   session->send_keys("j");
   ASSERT_TRUE(session->wait_for_end()) << session->screen();
   EXPECT_EQ(session->exit_status(), "0\n");
-  EXPECT_EQ(read_file("out.prn"), expected_printout());
+  EXPECT_EQ(read_file("out.prn"), expected_printout_utf8());
   const std::string stty = session->terminal_settings_left();
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/document_text.h"
 #include "tests/support/printed_document.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -39,16 +40,19 @@ class PageviewFailures : public ::testing::Test {
     if (mounted_) scratch::unmount("work");
   }
 
-  // Runs pageview-info in work/ with printer as LESOMATIK_PRINTER, presses command (M-p or M-d),
-  // answers j, then ESC, which ends it when the command went through.
+  // Runs pageview-info in work/ with printer as LESOMATIK_PRINTER and text as LESOMATIK_TEXT
+  // (empty: unset), presses command (M-p or M-d), answers j, then ESC, which ends it when the
+  // command went through.
   Outcome run(const std::string& command, const std::string& question,
-              const std::string& printer = "") {
+              const std::string& printer = "", const std::string& text = "") {
+    const auto variable = [](const std::string& name, const std::string& value) {
+      return value.empty() ? "unset " + name + "\n"
+                           : "export " + name + "=" + scratch::shell_quoted(value) + "\n";
+    };
     // In work/, so that the program's directory holds only what it writes.
     scratch::ProgramPane session(
         dir_.path(), scratch::shell_quoted(program_),
-        "cd work\n" + (printer.empty()
-                           ? "unset LESOMATIK_PRINTER"
-                           : "export LESOMATIK_PRINTER=" + scratch::shell_quoted(printer)));
+        "cd work\n" + variable("LESOMATIK_PRINTER", printer) + variable("LESOMATIK_TEXT", text));
     Outcome outcome;
     if (!session.available()) {
       skipped_ = "tmux cannot start here";
@@ -92,14 +96,25 @@ class PageviewFailures : public ::testing::Test {
 constexpr const char* EXPORT_QUESTION = "Es wird eine Textdatei";
 constexpr const char* PRINT_QUESTION = "Drucker bereit j/n";
 
+// The export is a Unix text file (UTF-8, LF) unless the DOS bytes are asked for.
 TEST_F(PageviewFailures, ExportWritesTheFileWhenAllGoesWell) {
-  const Outcome outcome = run("M-d", EXPORT_QUESTION);
-  if (!skipped_.empty()) GTEST_SKIP() << skipped_;
-  ASSERT_TRUE(outcome.ended) << outcome.screens;
-  EXPECT_EQ(outcome.exit_code, "0\n");
-  EXPECT_EQ(outcome.err, "");
-  EXPECT_EQ(read_file("work/INFOTXT.TXT"), fixture::printed_document("info", false));
-  EXPECT_EQ(scratch::listing("work"), "INFOTXT.TXT");
+  struct Case {
+    std::string text;
+    std::string content;
+  };
+  for (const Case& c : {Case{"", scratch::document_text("info", "\n")},
+                        Case{"utf-8", scratch::document_text("info", "\n")},
+                        Case{"dos", fixture::printed_document("info", false)}}) {
+    SCOPED_TRACE("LESOMATIK_TEXT=" + c.text);
+    fs::remove(dir_.path() / "rc.txt");
+    const Outcome outcome = run("M-d", EXPORT_QUESTION, "", c.text);
+    if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+    ASSERT_TRUE(outcome.ended) << outcome.screens;
+    EXPECT_EQ(outcome.exit_code, "0\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(read_file("work/INFOTXT.TXT"), c.content);
+    EXPECT_EQ(scratch::listing("work"), "INFOTXT.TXT");
+  }
 }
 
 TEST_F(PageviewFailures, ExportIntoAReadOnlyDirectoryFails) {
@@ -149,13 +164,23 @@ TEST_F(PageviewFailures, PrintingToAFullDeviceFails) {
   expect_dos_error(outcome, "/dev/full: No space left on device");
 }
 
+// A printer file gets UTF-8 with the printer's CR LF, or the DOS bytes.
 TEST_F(PageviewFailures, PrintingToAFileAppendsTheDocument) {
-  write_file("work/out.prn", "vorher\r\n");
-  const Outcome outcome = run("M-p", PRINT_QUESTION, "out.prn");
-  if (!skipped_.empty()) GTEST_SKIP() << skipped_;
-  ASSERT_TRUE(outcome.ended) << outcome.screens;
-  EXPECT_EQ(outcome.exit_code, "0\n");
-  EXPECT_EQ(read_file("work/out.prn"), "vorher\r\n" + fixture::printed_document("info", false));
+  struct Case {
+    std::string text;
+    std::string printout;
+  };
+  for (const Case& c : {Case{"", scratch::document_text("info", "\r\n")},
+                        Case{"dos", fixture::printed_document("info", false)}}) {
+    SCOPED_TRACE("LESOMATIK_TEXT=" + c.text);
+    fs::remove(dir_.path() / "rc.txt");
+    write_file("work/out.prn", "vorher\r\n");
+    const Outcome outcome = run("M-p", PRINT_QUESTION, "out.prn", c.text);
+    if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+    ASSERT_TRUE(outcome.ended) << outcome.screens;
+    EXPECT_EQ(outcome.exit_code, "0\n");
+    EXPECT_EQ(read_file("work/out.prn"), "vorher\r\n" + c.printout);
+  }
 }
 
 }  // namespace

@@ -28,11 +28,14 @@ namespace {
 
 constexpr const char* CUPSD = "/usr/sbin/cupsd";
 constexpr const char* QUEUE = "lesomatik";
+// cups-filters' driver of a printer that takes PDF: text/plain -> texttopdf -> the printer.
+constexpr const char* PDF_PRINTER_PPD = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
 
 }  // namespace
 
 PrivateCups::PrivateCups(const fs::path& dir) : dir_(dir) {
-  running_ = start_scheduler() && start_listener() && add_queue();
+  running_ = start_scheduler() && start_listener() && add_queue(QUEUE) &&
+             command({"lpadmin", "-d", QUEUE});
 }
 
 PrivateCups::~PrivateCups() {
@@ -52,6 +55,10 @@ PrivateCups::~PrivateCups() {
 bool PrivateCups::start_scheduler() {
   if (!fs::exists(CUPSD)) {
     why_ = "cupsd is not installed";
+    return false;
+  }
+  if (!fs::exists(PDF_PRINTER_PPD)) {
+    why_ = std::string("cups-filters is not installed: no ") + PDF_PRINTER_PPD;
     return false;
   }
   // The scheduler runs filters and backends as lp: they must reach these directories.
@@ -97,6 +104,8 @@ bool PrivateCups::start_scheduler() {
                                                              "ServerBin /usr/lib/cups\n"
                                                              "DataDir /usr/share/cups\n"
                                                              "SystemGroup root\n");
+  // No community: the backend asks the listener no SNMP questions (and waits for no answers).
+  scratch::write_file(dir_ / "conf" / "snmp.conf", "Community\n");
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -171,18 +180,21 @@ void PrivateCups::listen_loop() {
   }
 }
 
-bool PrivateCups::add_queue() {
-  const std::string uri = "socket://127.0.0.1:" + std::to_string(port_);
-  for (const std::vector<std::string>& command :
-       {std::vector<std::string>{"/usr/bin/env", "lpadmin", "-p", QUEUE, "-E", "-v", uri},
-        std::vector<std::string>{"/usr/bin/env", "lpadmin", "-d", QUEUE}}) {
-    const scratch::Finished done = scratch::run(command, {{"CUPS_SERVER", socket_path()}}, "");
-    if (done.exit_code != 0) {
-      why_ = "lpadmin failed: " + done.err;
-      return false;
-    }
+bool PrivateCups::add_queue(const std::string& name) {
+  return command({"lpadmin", "-p", name, "-E", "-v", "socket://127.0.0.1:" + std::to_string(port_),
+                  "-P", PDF_PRINTER_PPD})
+      .has_value();
+}
+
+std::optional<std::string> PrivateCups::command(const std::vector<std::string>& argv) {
+  std::vector<std::string> args = {"/usr/bin/env"};
+  args.insert(args.end(), argv.begin(), argv.end());
+  const scratch::Finished done = scratch::run(args, {{"CUPS_SERVER", socket_path()}}, "");
+  if (done.exit_code != 0) {
+    why_ = argv[0] + " failed: " + done.err;
+    return std::nullopt;
   }
-  return true;
+  return done.out;
 }
 
 std::string PrivateCups::next_job(int timeout_seconds) {

@@ -1,6 +1,8 @@
-// A CUPS scheduler of a test's own: private configuration, spool and socket, one raw queue that
-// sends its jobs over AppSocket to a listener inside the test, and lp pointed at it through
-// CUPS_SERVER. The system's CUPS is never touched.
+// A CUPS scheduler of a test's own: private configuration, spool and socket, queues that send
+// their jobs over AppSocket to a listener inside the test, and lp pointed at it through
+// CUPS_SERVER. The queues have the generic PDF printer's driver of cups-filters, so a text job
+// passes CUPS' text filter and arrives as a PDF, as on a printer of today. The system's CUPS is
+// never touched.
 #pragma once
 
 #include <sys/types.h>
@@ -8,6 +10,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,8 +19,8 @@ namespace printing {
 
 class PrivateCups {
  public:
-  // Starts cupsd in dir and adds the raw queue "lesomatik" as the default destination. When
-  // the sandbox does not let it run, running() is false and why() says what failed.
+  // Starts cupsd in dir and adds the queue "lesomatik" as the default destination. When the
+  // sandbox does not let it run, running() is false and why() says what failed.
   explicit PrivateCups(const std::filesystem::path& dir);
   ~PrivateCups();  // stops cupsd and the listener
   PrivateCups(const PrivateCups&) = delete;
@@ -27,6 +30,12 @@ class PrivateCups {
   const std::string& why() const { return why_; }
   std::string socket_path() const { return (dir_ / "cups.sock").string(); }
 
+  // Adds another queue to the same listener; false with why() set on failure.
+  bool add_queue(const std::string& name);
+  // Runs a CUPS command (cupsdisable, cupsenable, cupsreject, lpstat ...) against this
+  // scheduler: its standard output, or nothing, with why() set, when it fails.
+  std::optional<std::string> command(const std::vector<std::string>& argv);
+
   // Waits for the next job the printer receives and returns its bytes; empty after the timeout.
   std::string next_job(int timeout_seconds = 30);
   // cupsd's error_log, for failure messages.
@@ -35,7 +44,6 @@ class PrivateCups {
  private:
   bool start_scheduler();
   bool start_listener();
-  bool add_queue();
   void listen_loop();
 
   std::filesystem::path dir_;

@@ -2,6 +2,8 @@
 // terminal: tmux_session.h).
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -31,6 +33,10 @@ struct Finished {
 Finished run(const std::vector<std::string>& argv,
              const std::map<std::string, std::optional<std::string>>& env, const std::string& input,
              const std::string& stdout_path = {});
+
+// The process has gone: there is none of that number, or it has ended and waits for its parent
+// to take its status.
+bool process_ended(pid_t pid);
 
 // Waits up to timeout for ready(); true when it came.
 bool wait_for(const std::function<bool()>& ready,

@@ -52,6 +52,11 @@ std::string TmuxSession::pane_tty() const {
   return tty;
 }
 
+bool TmuxSession::bell_rung() const {
+  // A session no client shows keeps the bell's flag on its window.
+  return tmux({"display-message", "-p", "-t", "0", "#{window_bell_flag}"}) == "1\n";
+}
+
 std::string TmuxSession::terminal_settings() const {
   return run({"/usr/bin/env", "stty", "-F", pane_tty(), "-a"}, {}, "").out;
 }

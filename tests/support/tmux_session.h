@@ -27,6 +27,7 @@ class TmuxSession {
   void send_text(const std::string& text) const;  // the characters as typed
   bool wait_for_text(const std::string& text) const;
   std::string pane_tty() const;  // the pane's terminal device
+  bool bell_rung() const;        // the pane has rung the bell since it started
   // The pane's terminal settings as stty -a shows them.
   std::string terminal_settings() const;
 

@@ -1,0 +1,25 @@
+// A print command ends with the program, also when a signal ends it: were the command left
+// running, the end of its input would look like the end of the job, and a spooler would print
+// the half it got.
+#pragma once
+
+#include <sys/types.h>
+
+namespace devices {
+
+// The process group of the running print command (one at a time), for the handlers below.
+void note_running_command(pid_t group);
+void forget_running_command(pid_t group);
+
+// While it lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT first end the running command's process
+// group, then do what the handler installed before did (the terminal's restoring one, or the
+// signal's default). Install it after the handlers it should hand on to.
+class CommandsEndWithSignals {
+ public:
+  CommandsEndWithSignals();
+  ~CommandsEndWithSignals();  // puts back the handlers before, unless they were replaced since
+  CommandsEndWithSignals(const CommandsEndWithSignals&) = delete;
+  CommandsEndWithSignals& operator=(const CommandsEndWithSignals&) = delete;
+};
+
+}  // namespace devices

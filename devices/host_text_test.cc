@@ -1,0 +1,71 @@
+#include "devices/host_text.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using devices::TextEncoder;
+using devices::TextForm;
+
+// The pieces one after another through one encoder, then its end.
+std::string encoded(TextForm form, const std::vector<std::string>& pieces) {
+  TextEncoder encoder(form);
+  std::string out;
+  for (const std::string& piece : pieces) out += encoder.encode(piece);
+  return out + encoder.finish();
+}
+
+TEST(HostText, UnixTextHasGlyphsAndLfLineEndsHoweverTheWritesFall) {
+  struct Case {
+    std::vector<std::string> pieces;
+    std::string text;
+  };
+  const Case cases[] = {
+      // A line and its CR LF come in two writes, as the programs write them.
+      {{"Gr\x94\xE1"
+        "e",
+        "\r\n",
+        "\xE0"
+        "Ende\xE0",
+        "\r\n"},
+       "Größe\nαEndeα\n"},
+      {{"eins\r", "\nzwei\r\n"}, "eins\nzwei\n"},  // the pair split between writes
+      {{"\xDA\xC4\xBF\r\n\xB0\xDB\r\n"}, "┌─┐\n░█\n"},
+      {{"a\rb\r\n"}, "a♪b\n"},  // a CR of its own is the screen's glyph
+      {{"ende\r"}, "ende♪"},    // ... also at the very end
+      {{"\r", "\r\n"}, "♪\n"},
+      {{"\x0C|\x18\x19|", std::string(1, '\0'), "\n"}, "♀|↑↓| \n"},  // 00h blank as drawn
+  };
+  for (const Case& c : cases) EXPECT_EQ(encoded(TextForm::unix_text, c.pieces), c.text);
+}
+
+TEST(HostText, PrinterUtf8KeepsCrLfAndFormFeedsAsTheirControls) {
+  EXPECT_EQ(encoded(TextForm::printer_utf8, {"f\x81r\r\n", "\r\n", "\x0C\x0C"}),
+            "für\r\n\r\n\x0C\x0C");
+  EXPECT_EQ(encoded(TextForm::printer_utf8, {"\x07\x1B\x09|\xFF"}), "•←○|\u00A0");
+}
+
+TEST(HostText, DosBytesStayAsTheProgramWroteThem) {
+  const std::string all = [] {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    return bytes;
+  }();
+  EXPECT_EQ(encoded(TextForm::dos_bytes, {all, "\r", "\r\n"}), all + "\r\r\n");
+}
+
+TEST(HostText, TheVariableTakesUtf8OrDos) {
+  std::string error;
+  EXPECT_EQ(devices::text_mode(nullptr, error), devices::TextMode::utf8);
+  EXPECT_EQ(devices::text_mode("", error), devices::TextMode::utf8);
+  EXPECT_EQ(devices::text_mode("utf-8", error), devices::TextMode::utf8);
+  EXPECT_EQ(devices::text_mode("dos", error), devices::TextMode::dos);
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(devices::text_mode("cp437", error));
+  EXPECT_EQ(error, "LESOMATIK_TEXT is \"cp437\"; it takes utf-8 or dos");
+}
+
+}  // namespace
