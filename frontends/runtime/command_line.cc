@@ -48,8 +48,9 @@ std::string help(SlotProgram program, std::string_view name) {
   text.append("\nThe environment:\n");
   if (program != SlotProgram::listview) {
     text.append(
-        "  LESOMATIK_PRINTER  where printing goes: |COMMAND (its standard input), a\n"
-        "                     file or device, or, unset, the spooler (lp)\n");
+        "  LESOMATIK_PRINTER  where printing goes: unset, the spooler (lp); @QUEUE, its\n"
+        "                     queue; |COMMAND, its standard input; a file or device\n"
+        "  LESOMATIK_TEXT     utf-8 (the default) or dos: the DOS program's bytes\n");
   }
   if (program != SlotProgram::listprint) {
     text.append(
