@@ -3,7 +3,7 @@
 #include "platform/emu/machine.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <string>
 
 namespace emu {
 
@@ -39,10 +39,9 @@ uint16_t Machine::active_segment() const {
 Cell Machine::cell(int row, int column) const { return cell_at(active_segment(), row, column); }
 
 Cell Machine::cell_at(uint16_t segment, int row, int column) const {
-  if (row < 0 || row > 24 || column < 0 || column > 79) {
-    throw std::out_of_range("cell outside the 80x25 screen");
-  }
-  if (segment != VIDEO_MONO && segment != VIDEO_COLOUR) throw Fault("not a video segment");
+  if (row < 0 || row > 24 || column < 0 || column > 79)
+    raise_fault("cell outside the 80x25 screen");
+  if (segment != VIDEO_MONO && segment != VIDEO_COLOUR) raise_fault("not a video segment");
   const auto& bytes = segment == VIDEO_MONO ? mono_memory : colour_memory;
   const size_t offset = static_cast<size_t>(row * 80 + column) * 2;
   return Cell{bytes[offset], bytes[offset + 1]};
@@ -83,21 +82,10 @@ bool Machine::mouse_pending() const {
          motion_vertical != 0;
 }
 
-void Machine::wait_for_input() {
-  if (on_input_wanted && on_input_wanted()) return;
-  throw InputExhausted{};
-}
-
-void Machine::terminate(int code, bool by_break) {
-  exit = ProgramExit{code, by_break};
-  if (on_exit) on_exit(*exit);
-  throw *exit;
-}
-
 uint8_t* Machine::video_bytes(uint16_t segment) {
   if (segment == VIDEO_COLOUR) return colour_memory.data();
   if (segment == VIDEO_MONO) return mono_memory.data();
-  throw Fault("video write to segment " + std::to_string(segment) + ", not B800h or B000h");
+  raise_fault("video write to segment " + std::to_string(segment) + ", not B800h or B000h");
 }
 
 uint16_t Machine::equipment() const {

@@ -8,6 +8,11 @@
 // Unix terminal and feeds it keys. It is the one test double of the project.
 //
 // There is one machine per process (the seam is free functions); reset() makes it new.
+//
+// The machine's state and services are shared by every runner of it. How a run waits for input,
+// ends and reports a fault of the program belongs to the runner: run_program.cc (the host, by
+// exceptions) or platform/web (the page, by the browser). LESOMATIK_MACHINE_SOURCES lists the
+// files that every runner compiles.
 #pragma once
 
 #include <stdint.h>
@@ -185,7 +190,10 @@ class Machine {
 
   // ---- used by the service implementations
   void console_put(uint8_t ch);  // the teletype rules at the BIOS cursor
-  void wait_for_input();         // on_input_wanted, or InputExhausted
+  // The runner's: returns once input has been added (on the host: on_input_wanted, or
+  // InputExhausted is thrown).
+  void wait_for_input();
+  // The runner's: records exit, then ends the run (on the host: on_exit, then ProgramExit).
   [[noreturn]] void terminate(int code, bool by_break);
   uint8_t* video_bytes(uint16_t segment);  // REQUIRES: VIDEO_COLOUR or VIDEO_MONO
   int empty_polls = 0;
@@ -195,6 +203,9 @@ class Machine {
 };
 
 Machine& machine();
+
+// The program broke a rule of the machine. The runner's: the host throws Fault.
+[[noreturn]] void raise_fault(const std::string& what);
 
 // Runs entry on the machine until the program terminates (returns its exit) or waits for input
 // the script lacks (returns nothing). The machine keeps its state for inspection either way.

@@ -1,13 +1,21 @@
-// The program image seam and running a program entry on the machine.
+// The host's runner of the machine: a run waits for input through on_input_wanted and ends, as
+// a fault of the program does, by an exception that run_program catches.
 #include "platform/emu/machine.h"
 
-const uint8_t* program_image() { return emu::machine().image.data(); }
-
-uint16_t program_records_start() { return emu::machine().records_start; }
-
-uint8_t* program_expand_buffer() { return emu::machine().psp.data() + 0x80; }
-
 namespace emu {
+
+void Machine::wait_for_input() {
+  if (on_input_wanted && on_input_wanted()) return;
+  throw InputExhausted{};
+}
+
+void Machine::terminate(int code, bool by_break) {
+  exit = ProgramExit{code, by_break};
+  if (on_exit) on_exit(*exit);
+  throw *exit;
+}
+
+void raise_fault(const std::string& what) { throw Fault(what); }
 
 std::optional<ProgramExit> run_program(void (*entry)()) {
   try {

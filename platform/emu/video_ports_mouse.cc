@@ -7,7 +7,6 @@
 
 #include "platform/emu/machine.h"
 
-using emu::Fault;
 using emu::machine;
 using emu::Machine;
 
@@ -16,8 +15,8 @@ namespace {
 uint8_t* checked_video(Machine& m, uint16_t segment, uint16_t offset, uint32_t bytes) {
   uint8_t* video = m.video_bytes(segment);
   if (static_cast<uint32_t>(offset) + bytes > Machine::VIDEO_BYTES) {
-    throw Fault("video write of " + std::to_string(bytes) + " bytes at offset " +
-                std::to_string(offset) + " leaves the 16 KB of video memory");
+    emu::raise_fault("video write of " + std::to_string(bytes) + " bytes at offset " +
+                     std::to_string(offset) + " leaves the 16 KB of video memory");
   }
   return video + offset;
 }
@@ -54,7 +53,7 @@ void video_fill(uint16_t segment, uint16_t offset, uint16_t value, uint16_t coun
 
 uint8_t port_read(uint16_t port) {
   Machine& m = machine();
-  if (port != PORT_CGA_STATUS) throw Fault("read of port " + std::to_string(port));
+  if (port != PORT_CGA_STATUS) emu::raise_fault("read of port " + std::to_string(port));
   ++m.counters.retrace_polls;
   // A monochrome adapter has no colour status port: the bus reads FFh, so a retrace wait ends
   // at once, as on such a PC.
@@ -66,7 +65,7 @@ uint8_t port_read(uint16_t port) {
 
 void port_write(uint16_t port, uint8_t value) {
   Machine& m = machine();
-  if (port != PORT_CGA_MODE_CONTROL) throw Fault("write to port " + std::to_string(port));
+  if (port != PORT_CGA_MODE_CONTROL) emu::raise_fault("write to port " + std::to_string(port));
   m.mode_control = value;
 }
 
