@@ -3,6 +3,7 @@
 # runtimes in both:
 #   lib/lesomatik/<arch>/<program>    the terminal runtimes, one folder per machine
 #   lib/lesomatik/dos/<program>.bin   the DOS code images
+#   lib/lesomatik/web/<program>.html  the page runtimes
 set(LESOMATIK_LIB_DIR ${CMAKE_BINARY_DIR}/lib/lesomatik CACHE PATH
     "The lib/lesomatik tree this build fills")
 mark_as_advanced(LESOMATIK_LIB_DIR)

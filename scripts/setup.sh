@@ -23,6 +23,14 @@ delivery_packages=(
   scdoc groff-base man-db dpkg-dev
 )
 packages+=("${delivery_packages[@]}")
+# The web pages: clang's wasm32 target with the WASI C library and libc++, binaryen's wasm-opt
+# (Asyncify); Chromium and JSON for their browser tests.
+web_packages=(
+  lld binaryen wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
+  chromium nlohmann-json3-dev
+)
+packages+=("${web_packages[@]}")
+command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -36,4 +44,19 @@ if ((${#missing[@]})); then
   dpkg --print-foreign-architectures | grep -qx arm64 || "${sudo_cmd[@]}" dpkg --add-architecture arm64
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The browser tests' npm packages, from the committed lock file into tests/web/node_modules:
+# Playwright's core only, which downloads no browser (the tests use the system's Chromium). No
+# package may run an install script, and the full "playwright" package (whose command fetches
+# browsers) is not one of them.
+web_tests="$(dirname "$0")/../tests/web"
+if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.lesomatik-lock" 2>/dev/null; then
+  if grep -qE '"hasInstallScript"|"node_modules/playwright"' "$web_tests/package-lock.json"; then
+    echo "setup: $web_tests/package-lock.json names a package that may download a browser" >&2
+    exit 1
+  fi
+  echo "setup: installing the browser tests' npm packages"
+  (cd "$web_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  cp "$web_tests/package-lock.json" "$web_tests/node_modules/.lesomatik-lock"
 fi

@@ -137,6 +137,20 @@ Outcome run(const Scenario& scenario, const Subject& subject, Runner runner) {
   return out;
 }
 
+void expect_agree(const Outcome& expected, const Outcome& got) {
+  ASSERT_EQ(expected.snapshots.size(), got.snapshots.size());
+  for (size_t i = 0; i < expected.snapshots.size(); ++i) {
+    EXPECT_TRUE(expected.snapshots[i] == got.snapshots[i])
+        << "the screens differ at snapshot " << i;
+  }
+  EXPECT_EQ(expected.exit_code, got.exit_code);
+  EXPECT_EQ(expected.console, got.console);
+  EXPECT_EQ(expected.printer, got.printer);
+  EXPECT_EQ(expected.files, got.files);
+  EXPECT_EQ(expected.border_colour, got.border_colour);
+  EXPECT_EQ(expected.mode_control, got.mode_control);
+}
+
 uint16_t line_count(const Subject& subject) {
   return static_cast<uint16_t>(subject.host_image[3] | (subject.host_image[4] << 8));
 }

@@ -78,6 +78,9 @@ struct Scenario {
 
 Outcome run(const Scenario& scenario, const Subject& subject, Runner runner);
 
+// Two runs saw the same screens, console, printer, files and exit (a failure names what differs).
+void expect_agree(const Outcome& expected, const Outcome& got);
+
 // ---- reading a document and a screen, for the checks
 uint16_t line_count(const Subject& subject);
 // The bytes of line index as its record holds them.

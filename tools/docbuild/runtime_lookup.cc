@@ -20,6 +20,8 @@ std::filesystem::path installed_runtime(const std::filesystem::path& executable_
     path = tree / arch / program;
   else if (target == "dos")
     path = tree / "dos" / (std::string(program) + ".bin");
+  else if (target == "web")
+    path = tree / "web" / (std::string(program) + ".html");
   else
     path = tree / target / program;
   return path.lexically_normal();

@@ -3,6 +3,7 @@
 // the build tree and an installed tree are laid out alike:
 //   <dir>/../lib/lesomatik/<arch>/<program>    the terminal runtimes, a folder per machine
 //   <dir>/../lib/lesomatik/dos/<program>.bin   the DOS code images
+//   <dir>/../lib/lesomatik/web/<program>.html  the page runtimes
 #pragma once
 
 #include <array>

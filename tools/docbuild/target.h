@@ -28,7 +28,7 @@ struct Target {
 };
 
 // Every target, in the order --help lists them. A new target is one more X(name) here.
-#define DOCBUILD_TARGETS(X) X(native) X(image) X(dos)
+#define DOCBUILD_TARGETS(X) X(native) X(image) X(dos) X(web)
 
 #define DOCBUILD_DECLARE_TARGET(name) extern const Target name##_target;
 DOCBUILD_TARGETS(DOCBUILD_DECLARE_TARGET)

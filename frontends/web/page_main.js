@@ -1,0 +1,240 @@
+// The page: the document it carries, the program's module, the settings from the page's address
+// (?video=ega-colour|ega-mono|cga|mda, ?mouse=off, ?text=dos), and the runs of the program, one
+// after the other when the reader starts it again.
+
+const STATUS_ROW = 24;
+
+class Page {
+  constructor() {
+    this.main = document.getElementById('lesomatik');
+    this.program = document.getElementById('lesomatik-document').dataset.program;
+    this.notice = document.getElementById('notice');
+    this.live = document.getElementById('live');
+    this.endedBar = document.getElementById('ended');
+    this.run = null;
+    this.runs = 0;
+    this.waits = 0;
+    this.exit = null;
+    this.consoleLog = [];
+    this.bells = 0;
+    this.lastStatus = '';
+    this.inputAt = null;
+    this.timing = { firstFrame: null, firstPresented: null, keyToFrame: null, keyToPresented: null };
+  }
+
+  fail(text) {
+    this.notice.textContent = text;
+    this.notice.hidden = false;
+  }
+
+  async load() {
+    const params = new URLSearchParams(location.search);
+    const text = params.get('text') || 'utf-8';
+    const mouse = params.get('mouse') || 'on';
+    if (!['utf-8', 'dos'].includes(text)) return this.fail(`text=${text}: the page knows utf-8 and dos`);
+    if (!['on', 'off'].includes(mouse)) return this.fail(`mouse=${mouse}: the page knows on and off`);
+    this.mouse = mouse === 'on';
+
+    const slot = document.getElementById('lesomatik-document').textContent.trim();
+    const filled = /^(\d+) ([A-Za-z0-9+/]+=*)$/.exec(slot);
+    if (!filled) {
+      document.title = 'Lesomatik';
+      return this.fail('Diese Seite trägt kein Dokument.\nMake a page with: docbuild --target web -o PAGE.html DOCUMENT');
+    }
+    this.recordsStart = +filled[1];
+    this.image = decodeBase64(filled[2]);
+    this.module = await WebAssembly.compile(decodeBase64(document.getElementById('lesomatik-module').textContent.trim()));
+
+    // The project's tables, from a module instance of their own.
+    const tables = (await WebAssembly.instantiate(this.module, moduleImports(this.module, unusedImports()))).exports;
+    this.glyphs = Array.from({ length: 256 }, (_, b) => String.fromCodePoint(tables.page_glyph(b)));
+    this.bytes = new Map();
+    this.glyphs.forEach((g, b) => {
+      if (b > 0 && !this.bytes.has(g)) this.bytes.set(g, b);
+    });
+    const video = params.get('video') || 'ega-colour';
+    const name = new TextEncoder().encode(video);
+    new Uint8Array(tables.memory.buffer, tables.machine_text_buffer(), 32).set(name.subarray(0, 32));
+    this.display = tables.machine_parse_display(name.length);
+    if (this.display < 0) return this.fail(`video=${video}: the page knows ega-colour, ega-mono, cga and mda`);
+
+    this.screen = new ScreenView(document.getElementById('screen'), this.glyphs,
+      (attribute, mono, blink) => tables.page_look(attribute, mono ? 1 : 0, blink ? 1 : 0));
+    this.devices = new PageDevices(document.getElementById('printout'), this.glyphs, text === 'dos');
+    this.input = new PageInput(this.screen, document.getElementById('keys'), document.getElementById('typing'),
+      this.program, this);
+    document.getElementById('restart').addEventListener('click', () => this.start());
+    await this.start();
+  }
+
+  current() {
+    return this.run && this.run.state === 'waiting' ? this.run : null;
+  }
+
+  byteOf(character) {
+    return this.bytes.get(character);
+  }
+
+  async start() {
+    this.endedBar.hidden = true;
+    this.exit = null;
+    this.consoleLog = [];
+    this.devices.printerBytes = [];
+    this.bells = 0;
+    ++this.runs;
+    const devices = this.devices;
+    const run = new MachineRun(this.module, {
+      waiting: () => this.show(run),
+      ended: (code, byBreak) => this.ended(run, code, byBreak),
+      failed: (text) => {
+        this.show(run);
+        this.fail(`Interner Fehler des Programms: ${text}`);
+      },
+      printerWrite: (bytes) => devices.printerWrite(bytes),
+      printJobEnd: () => devices.printJobEnd(),
+      fileCreate: (name) => devices.fileCreate(name),
+      fileWrite: (handle, bytes) => devices.fileWrite(handle, bytes),
+      fileClose: (handle) => devices.fileClose(handle),
+    });
+    this.run = run;
+    await run.start(this.image, this.recordsStart, this.display, this.mouse);
+  }
+
+  // The program waits: the screen, the text for screen readers and the bell catch up.
+  show(run) {
+    const ex = run.ex;
+    const cursor = ex.machine_cursor();
+    this.screen.update(run.view(ex.machine_video(), 4000), {
+      visible: ((cursor >> 16) & 0x20) === 0,
+      row: cursor & 0xff,
+      column: (cursor >> 8) & 0xff,
+      start: (cursor >> 16) & 0xff,
+      end: (cursor >>> 24) & 0xff,
+      lines: ex.machine_display() === 2 ? CGA_CELL_LINES : EGA_CELL_LINES,
+    }, ex.machine_monochrome() === 1, ex.machine_blink_enabled() === 1);
+    const said = run.view(ex.machine_console(), ex.machine_console_size()).slice();
+    ex.machine_console_clear();
+    this.consoleLog.push(...said);
+    this.announce(said);
+    const bells = ex.machine_bells();
+    if (bells > this.bells) this.bell();
+    this.bells = bells;
+    ++this.waits;
+    this.timeFrame();
+  }
+
+  // The questions, prompts and help the program writes, and the status row when it changes.
+  announce(said) {
+    // Frames and shades are read out as what they are, not as text: they are left out.
+    const plain = (t) => t.replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim();
+    const text = plain(this.devices.text(said.filter((b) => b !== 0x07)));
+    const status = plain(this.screen.rowString(STATUS_ROW));
+    if (text.replace(/\s/g, '').length >= 2) this.live.textContent = text;
+    else if (status !== this.lastStatus) this.live.textContent = status;
+    this.lastStatus = status;
+  }
+
+  bell() {
+    this.screen.flash();
+    try {
+      this.audio = this.audio || new AudioContext();
+      const tone = this.audio.createOscillator();
+      const gain = this.audio.createGain();
+      gain.gain.value = 0.1;
+      tone.frequency.value = 880;
+      tone.connect(gain).connect(this.audio.destination);
+      tone.start();
+      tone.stop(this.audio.currentTime + 0.12);
+    } catch (e) {
+      // No sound here: the flash is the bell.
+    }
+  }
+
+  timeFrame() {
+    const now = performance.now();
+    const t = this.timing;
+    const inputAt = this.inputAt;
+    this.inputAt = null;
+    if (t.firstFrame === null) {
+      t.firstFrame = now;
+      requestAnimationFrame(() => (t.firstPresented = performance.now()));
+    } else if (inputAt !== null) {
+      t.keyToFrame = now - inputAt;
+      requestAnimationFrame(() => (t.keyToPresented = performance.now() - inputAt));
+    }
+  }
+
+  ended(run, code, byBreak) {
+    this.show(run);
+    this.exit = { code, byBreak };
+    this.devices.finish();
+    document.getElementById('ended-text').textContent = `Programm beendet (Code ${code}).`;
+    this.endedBar.hidden = false;
+  }
+
+  // After the end, Enter starts the program again.
+  whenEnded(e) {
+    if (this.run && this.run.state === 'ended' && e.key === 'Enter') {
+      e.preventDefault();
+      this.start();
+    }
+  }
+
+  get state() {
+    if (this.notice && !this.notice.hidden) return 'failed';
+    return this.run ? this.run.state : 'loading';
+  }
+}
+
+function decodeBase64(text) {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+function unusedImports() {
+  const none = () => {
+    throw new Error('not a run');
+  };
+  return { wait_for_input: none, exit: none, fault: none, printer_write: none, print_job_end: none,
+    file_create: none, file_write: none, file_close: none };
+}
+
+const page = new Page();
+// What tests and benchmarks read of the page: its state, the screen in video memory, timings.
+window.lesomatik = {
+  get state() {
+    return page.state;
+  },
+  get waits() {
+    return page.waits;
+  },
+  get runs() {
+    return page.runs;
+  },
+  get exit() {
+    return page.exit;
+  },
+  get printed() {
+    return page.devices ? page.devices.printed : 0;
+  },
+  get timing() {
+    return page.timing;
+  },
+  console: () => page.consoleLog.slice(),
+  printer: () => (page.devices ? page.devices.printerBytes.slice() : []),
+  snapshot() {
+    const run = page.run;
+    if (!run || !run.ex) return null;
+    const ex = run.ex;
+    const cursor = ex.machine_cursor();
+    return {
+      screen: Array.from(run.view(ex.machine_video(), 4000)),
+      cursor: [cursor & 0xff, (cursor >> 8) & 0xff, (cursor >> 16) & 0xff, (cursor >>> 24) & 0xff],
+      border: ex.machine_border(),
+      modeControl: ex.machine_mode_control(),
+    };
+  },
+};
+page.load().catch((e) => page.fail(`Die Seite kann das Programm nicht starten: ${e}`));

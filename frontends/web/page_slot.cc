@@ -1,0 +1,101 @@
+#include "frontends/web/page_slot.h"
+
+#include "frontends/web/base64.h"
+
+namespace web {
+namespace {
+
+constexpr std::string_view SLOT_START = "id=\"lesomatik-document\" data-program=\"";
+
+size_t count(std::string_view text, std::string_view what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Where the slot element's text begins and ends.
+struct SlotPlace {
+  size_t text_begin;
+  size_t text_end;
+};
+
+std::optional<SlotPlace> slot_place(std::string_view page) {
+  const size_t start = page.find(SLOT_START);
+  if (start == std::string_view::npos || count(page, SLOT_START) != 1) return std::nullopt;
+  const size_t open_end = page.find('>', start);
+  if (open_end == std::string_view::npos) return std::nullopt;
+  const size_t close = page.find("</script>", open_end);
+  if (close == std::string_view::npos) return std::nullopt;
+  return SlotPlace{open_end + 1, close};
+}
+
+}  // namespace
+
+std::optional<std::string> page_program(std::string_view page, PageError& error) {
+  const std::optional<SlotPlace> place = slot_place(page);
+  if (!place) {
+    error.message = "not a page runtime (it has no document slot, or more than one)";
+    return std::nullopt;
+  }
+  if (page.substr(place->text_begin, place->text_end - place->text_begin) != PAGE_SLOT_MARKER ||
+      count(page, PAGE_SLOT_MARKER) != 1) {
+    error.message = "the page runtime's document slot is not empty";
+    return std::nullopt;
+  }
+  if (count(page, PAGE_TITLE_MARKER) != 1) {
+    error.message = "the page runtime has no place for the title";
+    return std::nullopt;
+  }
+  const size_t name = page.find(SLOT_START) + SLOT_START.size();
+  const size_t name_end = page.find('"', name);
+  return std::string(page.substr(name, name_end - name));
+}
+
+std::string fill_page(std::string_view page, std::span<const uint8_t> image, uint16_t records_start,
+                      std::string_view title) {
+  const SlotPlace place = *slot_place(page);
+  std::string out;
+  out.reserve(page.size() + image.size() * 4 / 3 + 16);
+  const size_t title_at = page.find(PAGE_TITLE_MARKER);
+  out.append(page.substr(0, title_at));
+  out += html_escape(title);
+  out.append(page.substr(title_at + PAGE_TITLE_MARKER.size(),
+                         place.text_begin - title_at - PAGE_TITLE_MARKER.size()));
+  out += std::to_string(records_start);
+  out += ' ';
+  out += base64_encode(image);
+  out.append(page.substr(place.text_end));
+  return out;
+}
+
+std::optional<PageDocument> page_document(std::string_view page) {
+  const std::optional<SlotPlace> place = slot_place(page);
+  if (!place) return std::nullopt;
+  const std::string_view text = page.substr(place->text_begin, place->text_end - place->text_begin);
+  const size_t space = text.find(' ');
+  if (space == std::string_view::npos || space == 0 || space > 5) return std::nullopt;
+  unsigned start = 0;
+  for (char c : text.substr(0, space)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    start = start * 10 + static_cast<unsigned>(c - '0');
+  }
+  std::optional<std::vector<uint8_t>> image = base64_decode(text.substr(space + 1));
+  if (!image || start > 0xFFFF) return std::nullopt;
+  return PageDocument{static_cast<uint16_t>(start), std::move(*image)};
+}
+
+std::string html_escape(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+}  // namespace web

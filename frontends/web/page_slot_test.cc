@@ -1,0 +1,54 @@
+// Base64 against the standard's test vectors and the slot of a page runtime: filled, read back,
+// and refused where it is not there once.
+#include <gtest/gtest.h>
+
+#include "frontends/web/base64.h"
+#include "frontends/web/page_slot.h"
+
+namespace web {
+namespace {
+
+std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+TEST(Base64, TheStandardsVectorsBothWays) {
+  const std::pair<const char*, const char*> vectors[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
+                                                         {"foobar", "Zm9vYmFy"}};
+  for (const auto& [plain, coded] : vectors) {
+    EXPECT_EQ(base64_encode(bytes(plain)), coded);
+    EXPECT_EQ(base64_decode(coded), bytes(plain)) << coded;
+  }
+  std::vector<uint8_t> all(256);
+  for (int i = 0; i < 256; ++i) all[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+  EXPECT_EQ(base64_decode(base64_encode(all)), all);
+}
+
+TEST(Base64, RefusesWhatIsNotBase64) {
+  for (const char* text : {"Zm9", "Zm9v!A==", "Z===", "Zg==Zg==", "Zm 9v"})
+    EXPECT_FALSE(base64_decode(text)) << text;
+}
+
+const std::string RUNTIME =
+    "<title>LESOMATIK-PAGE-TITLE</title><script type=\"application/octet-stream\" "
+    "id=\"lesomatik-document\" data-program=\"listprint\">LESOMATIK-PAGE-SLOT</script>";
+
+TEST(PageSlot, FilledAndReadBack) {
+  PageError error;
+  EXPECT_EQ(page_program(RUNTIME, error), "listprint") << error.message;
+  EXPECT_FALSE(page_document(RUNTIME));
+  const std::vector<uint8_t> image = {0xEB, 0x2B, 0x90, 0x00, 0xFF, 0x3C};
+  const std::string page = fill_page(RUNTIME, image, 45, "<Preise & \"mehr\">");
+  EXPECT_NE(page.find("<title>&lt;Preise &amp; &quot;mehr&quot;&gt;</title>"), std::string::npos);
+  const std::optional<PageDocument> doc = page_document(page);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->records_start, 45);
+  EXPECT_EQ(doc->image, image);
+  EXPECT_FALSE(page_program(page, error)) << "a filled page is no runtime";
+}
+
+}  // namespace
+}  // namespace web
