@@ -92,31 +92,49 @@ constexpr std::array<TildeKey, 20> TILDE_KEYS = {{
 // The Linux console's F1-F5: CSI [ A to CSI [ E.
 constexpr std::array<Key, 5> LINUX_F_KEYS = {Key::f1, Key::f2, Key::f3, Key::f4, Key::f5};
 
-// Alt with a letter or digit: the scan code of that key (the BIOS gives no character).
+// Alt with a key of the PC's main block: the scan code of that key (the BIOS gives no character).
+// Letters, digits and the punctuation keys of the US layout, by the character they type alone.
 struct AltKey {
   char ch;
   uint8_t scan;
 };
-constexpr std::array<AltKey, 38> ALT_KEYS = {{
-    {'q', 0x10}, {'w', 0x11}, {'e', 0x12}, {'r', 0x13}, {'t', 0x14}, {'y', 0x15}, {'u', 0x16},
-    {'i', 0x17}, {'o', 0x18}, {'p', 0x19}, {'a', 0x1E}, {'s', 0x1F}, {'d', 0x20}, {'f', 0x21},
-    {'g', 0x22}, {'h', 0x23}, {'j', 0x24}, {'k', 0x25}, {'l', 0x26}, {'z', 0x2C}, {'x', 0x2D},
-    {'c', 0x2E}, {'v', 0x2F}, {'b', 0x30}, {'n', 0x31}, {'m', 0x32}, {'1', 0x78}, {'2', 0x79},
-    {'3', 0x7A}, {'4', 0x7B}, {'5', 0x7C}, {'6', 0x7D}, {'7', 0x7E}, {'8', 0x7F}, {'9', 0x80},
-    {'0', 0x81}, {'-', 0x82}, {'=', 0x83},
+constexpr std::array<AltKey, 47> ALT_KEYS = {{
+    {'q', 0x10}, {'w', 0x11},  {'e', 0x12}, {'r', 0x13},  {'t', 0x14}, {'y', 0x15}, {'u', 0x16},
+    {'i', 0x17}, {'o', 0x18},  {'p', 0x19}, {'[', 0x1A},  {']', 0x1B}, {'a', 0x1E}, {'s', 0x1F},
+    {'d', 0x20}, {'f', 0x21},  {'g', 0x22}, {'h', 0x23},  {'j', 0x24}, {'k', 0x25}, {'l', 0x26},
+    {';', 0x27}, {'\'', 0x28}, {'`', 0x29}, {'\\', 0x2B}, {'z', 0x2C}, {'x', 0x2D}, {'c', 0x2E},
+    {'v', 0x2F}, {'b', 0x30},  {'n', 0x31}, {'m', 0x32},  {',', 0x33}, {'.', 0x34}, {'/', 0x35},
+    {'1', 0x78}, {'2', 0x79},  {'3', 0x7A}, {'4', 0x7B},  {'5', 0x7C}, {'6', 0x7D}, {'7', 0x7E},
+    {'8', 0x7F}, {'9', 0x80},  {'0', 0x81}, {'-', 0x82},  {'=', 0x83},
 }};
+
+// What a key of the main block types with Shift, and the key itself (Alt-Shift-[ is Alt-[).
+constexpr std::string_view SHIFTED = "{}:\"~|<>?_+!@#$%^&*()";
+constexpr std::string_view UNSHIFTED = "[];'`\\,./-=1234567890";
+
+// Alt with the keys that type a control byte, and with the keypad's operators.
+constexpr uint8_t ALT_ESC = 0x01;
+constexpr uint8_t ALT_BACKSPACE = 0x0E;
+constexpr uint8_t ALT_ENTER = 0x1C;
+constexpr uint8_t ALT_TAB = 0xA5;
+constexpr uint8_t CTRL_TAB = 0x94;
+constexpr uint8_t SHIFT_TAB = 0x0F;
 
 // xterm's modifier parameter is 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
 uint8_t scan_code(Key key, unsigned modifier_parameter, bool alt) {
   const unsigned bits = modifier_parameter > 1 ? modifier_parameter - 1 : 0;
   for (const PcKey& k : PC_KEYS) {
     if (k.key != key) continue;
-    if (alt || (bits & (2 | 8))) return k.alt;
+    if (alt || (bits & (2 | 8 | 32))) return k.alt;
     if (bits & 4) return k.ctrl;
     if (bits & 1) return k.shift;
     return k.plain;
   }
   return 0;
+}
+
+std::vector<uint8_t> key_bytes(Key key, unsigned modifier_parameter, bool alt = false) {
+  return {0x00, scan_code(key, modifier_parameter, alt)};
 }
 
 std::optional<Key> final_key(char final) {
@@ -133,22 +151,40 @@ std::optional<Key> tilde_key(unsigned number) {
   return std::nullopt;
 }
 
-std::optional<uint8_t> alt_scan(char ch) {
-  if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+std::optional<uint8_t> alt_scan(char32_t ch) {
+  if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
+  if (ch < 0x80) {
+    if (const size_t at = SHIFTED.find(static_cast<char>(ch)); at != std::string_view::npos)
+      ch = static_cast<unsigned char>(UNSHIFTED[at]);
+  }
   for (const AltKey& a : ALT_KEYS) {
-    if (a.ch == ch) return a.scan;
+    if (static_cast<unsigned char>(a.ch) == ch) return a.scan;
   }
   return std::nullopt;
 }
 
-// Numeric parameters "1;5" of a CSI sequence; an empty one counts as 0.
-std::vector<unsigned> parameters(std::string_view text) {
-  std::vector<unsigned> values{0};
+// Numeric parameters "1;5" of a CSI sequence; an empty one counts as 0. A parameter may carry
+// sub-parameters after colons ("99:67;5:1"): first holds each parameter's value, second its
+// first sub-parameter (0 when it has none).
+struct Parameters {
+  std::vector<unsigned> first{0};
+  std::vector<unsigned> second{0};
+  size_t size() const { return first.size(); }
+  unsigned operator[](size_t i) const { return i < first.size() ? first[i] : 0; }
+};
+Parameters parameters(std::string_view text) {
+  Parameters values;
+  int sub = 0;  // 0: the value, 1: its first sub-parameter, 2 and on: ignored
   for (char ch : text) {
     if (ch == ';') {
-      values.push_back(0);
-    } else if (ch >= '0' && ch <= '9' && values.back() < 100000) {
-      values.back() = values.back() * 10 + static_cast<unsigned>(ch - '0');
+      values.first.push_back(0);
+      values.second.push_back(0);
+      sub = 0;
+    } else if (ch == ':') {
+      ++sub;
+    } else if (ch >= '0' && ch <= '9' && sub < 2) {
+      unsigned& value = sub == 0 ? values.first.back() : values.second.back();
+      if (value < 100000) value = value * 10 + static_cast<unsigned>(ch - '0');
     }
   }
   return values;
@@ -169,6 +205,132 @@ Step key_step(size_t used, uint8_t scan) {
 
 Step bytes_step(size_t used, std::vector<uint8_t> dos) {
   return Step{used, std::move(dos), std::nullopt};
+}
+
+std::vector<uint8_t> extended_bytes(uint8_t scan) { return {0x00, scan}; }
+
+// Modifier bits of the CSI forms: the parameter is 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta in
+// xterm's forms or Super in kitty's, 32 kitty's Meta); 64 and 128 are Caps Lock and Num Lock,
+// which change nothing here.
+constexpr unsigned SHIFT = 1;
+constexpr unsigned ALT = 2 | 8 | 32;
+constexpr unsigned CTRL = 4;
+unsigned modifier_bits(unsigned parameter) { return parameter > 1 ? (parameter - 1) & 0x3F : 0; }
+
+// The kitty protocol's numbers for the keypad (numbers from 57399 on, in this order).
+constexpr char32_t KEYPAD_FIRST = 57399;
+enum Keypad : unsigned {
+  kp_9 = 9,
+  kp_decimal,
+  kp_divide,
+  kp_multiply,
+  kp_subtract,
+  kp_add,
+  kp_enter,
+  kp_equal,
+  kp_separator,
+  kp_left,
+  kp_right,
+  kp_up,
+  kp_down,
+  kp_page_up,
+  kp_page_down,
+  kp_home,
+  kp_end,
+  kp_insert,
+  kp_delete,
+};
+struct KeypadCharacter {
+  char ch;
+  uint8_t alt;  // 0: none
+};
+constexpr std::array<KeypadCharacter, 8> KEYPAD_CHARACTERS = {{
+    {'.', 0},
+    {'/', 0xA4},
+    {'*', 0x37},
+    {'-', 0x4A},
+    {'+', 0x4E},
+    {'\r', 0xA6},  // kp_enter, taken before the table
+    {'=', 0},
+    {',', 0},
+}};
+constexpr std::array<Key, 10> KEYPAD_MOVES = {Key::left,    Key::right,     Key::up,   Key::down,
+                                              Key::page_up, Key::page_down, Key::home, Key::end,
+                                              Key::insert,  Key::del};
+
+// Ctrl with a key of the main block: the control byte the PC gives, if any (Ctrl-C is 03h, the
+// break; Ctrl-2 is 00h 03h).
+std::vector<uint8_t> control_bytes(char32_t ch) {
+  if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'))
+    return {static_cast<uint8_t>(ch & 0x1F)};
+  switch (ch) {
+    case '[': return {0x1B};
+    case '\\': return {0x1C};
+    case ']': return {0x1D};
+    case '6':
+    case '^': return {0x1E};
+    case '-':
+    case '_': return {0x1F};
+    case '2':
+    case '@':
+    case ' ': return extended_bytes(0x03);
+    case '?': return {0x7F};
+    default: return {};
+  }
+}
+
+// A character as the DOS byte that typing it gives; nothing where CP437 lacks it.
+std::vector<uint8_t> character_bytes(char32_t ch) {
+  if (ch < 0x20 || ch == 0x7F) return {};
+  const std::optional<uint8_t> byte = cp437::byte_of(ch);
+  if (!byte) return {};
+  return {*byte};
+}
+
+// A key with modifiers, as the kitty protocol (CSI code;modifiers u) and xterm's modifyOtherKeys
+// (CSI 27;modifiers;code ~) name it: code is the key's Unicode character, or one of the kitty
+// protocol's numbers for the keys that type none. Alt wins over Ctrl, Ctrl over Shift, as in the
+// BIOS.
+std::vector<uint8_t> modified_key(char32_t code, unsigned bits) {
+  const bool alt = (bits & ALT) != 0, ctrl = (bits & CTRL) != 0, shift = (bits & SHIFT) != 0;
+  switch (code) {
+    case 0x1B: return alt ? extended_bytes(ALT_ESC) : std::vector<uint8_t>{0x1B};
+    case 0x0D:
+      if (alt) return extended_bytes(ALT_ENTER);
+      return {static_cast<uint8_t>(ctrl ? 0x0A : 0x0D)};
+    case 0x09:
+      if (alt) return extended_bytes(ALT_TAB);
+      if (ctrl) return extended_bytes(CTRL_TAB);
+      if (shift) return extended_bytes(SHIFT_TAB);
+      return {0x09};
+    case 0x08:
+    case 0x7F:
+      if (alt) return extended_bytes(ALT_BACKSPACE);
+      return {static_cast<uint8_t>(ctrl ? 0x7F : 0x08)};
+    default: break;
+  }
+  if (code >= KEYPAD_FIRST && code <= KEYPAD_FIRST + kp_delete) {
+    const unsigned key = static_cast<unsigned>(code - KEYPAD_FIRST);
+    const unsigned parameter = bits + 1;
+    if (key >= kp_left) return key_bytes(KEYPAD_MOVES[key - kp_left], parameter);
+    if (key <= kp_9) return {static_cast<uint8_t>('0' + key)};
+    if (key == kp_enter) {
+      if (alt) return extended_bytes(0xA6);
+      return {static_cast<uint8_t>(ctrl ? 0x0A : 0x0D)};
+    }
+    // The operators, and their Alt codes where the PC has one.
+    const KeypadCharacter& typed = KEYPAD_CHARACTERS[key - kp_decimal];
+    if (alt) return typed.alt ? extended_bytes(typed.alt) : std::vector<uint8_t>{};
+    return {static_cast<uint8_t>(typed.ch)};
+  }
+  if (code >= 0xE000 && code <= 0xF8FF) return {};  // the protocol's other keys: no PC key
+  if (alt) {
+    if (const std::optional<uint8_t> scan = alt_scan(code)) return extended_bytes(*scan);
+    return {};
+  }
+  if (ctrl) return control_bytes(code);
+  if (shift && code >= 'a' && code <= 'z') code = code - 'a' + 'A';
+  return character_bytes(code);
 }
 
 bool parameter_byte(uint8_t b) { return b >= 0x30 && b <= 0x3F; }
@@ -202,7 +364,7 @@ Step csi_step(std::string_view in, size_t start, bool alt) {
   const bool plain_parameters = parameters_end == i;
 
   if (!text.empty() && text[0] == '<') {  // SGR mouse: CSI < code ; column ; row M|m
-    const std::vector<unsigned> p = parameters(text.substr(1));
+    const Parameters p = parameters(text.substr(1));
     if ((final != 'M' && final != 'm') || p.size() != 3 || !plain_parameters)
       return key_step(used, 0);
     Step step{
@@ -221,8 +383,16 @@ Step csi_step(std::string_view in, size_t start, bool alt) {
       (!text.empty() && !(text[0] >= '0' && text[0] <= '9') && text[0] != ';')) {
     return key_step(used, 0);  // private sequences (CSI ? ...) are not keys
   }
-  const std::vector<unsigned> p = parameters(text);
+  const Parameters p = parameters(text);
   const unsigned modifier = p.size() > 1 ? p[1] : 1;
+  // The second sub-parameter of the modifiers is the kitty protocol's event: 3 is a release.
+  if (p.size() > 1 && p.second[1] == 3) return key_step(used, 0);
+  if (final == 'u' && p[0] != 0) {  // CSI code;modifiers u
+    return bytes_step(used, modified_key(p[0], modifier_bits(modifier) | (alt ? 2u : 0u)));
+  }
+  if (final == '~' && p[0] == 27 && p.size() >= 3) {  // CSI 27;modifiers;code ~
+    return bytes_step(used, modified_key(p[2], modifier_bits(modifier) | (alt ? 2u : 0u)));
+  }
   if (final == '~') {
     const std::optional<Key> key = tilde_key(p[0]);
     return key_step(used, key ? scan_code(*key, modifier, alt) : 0);
@@ -266,8 +436,15 @@ Step next_step(std::string_view in) {
       if (in[2] == 'O') return ss3_step(in, 1, true);
       return bytes_step(2, {ESC});
     }
-    if (const std::optional<uint8_t> scan = alt_scan(static_cast<char>(second)))
-      return key_step(2, *scan);
+    if (second < 0x80) {
+      if (second == BREAK_BYTE) return bytes_step(2, {BREAK_BYTE});  // Ctrl-C is never lost
+      if (second < 0x20 || second == 0x7F) {
+        // Alt with Enter, Tab or Backspace has its scan code; with another control byte none.
+        const std::vector<uint8_t> key = modified_key(second, ALT);
+        return bytes_step(2, key.size() == 2 ? key : std::vector<uint8_t>{});
+      }
+      if (const std::optional<uint8_t> scan = alt_scan(second)) return key_step(2, *scan);
+    }
     // Alt with anything else has no PC key: drop the pair (a whole UTF-8 character with it).
     Step rest = second >= 0x80 ? character_step(in.substr(1)) : bytes_step(1, {});
     if (rest.used == 0) return {};
@@ -282,14 +459,34 @@ Step next_step(std::string_view in) {
 // What an incomplete start of the buffer means once nothing more has come.
 Step flushed_step(std::string_view in) {
   if (in == "\x1b" || in == "\x1b\x1b") return bytes_step(in.size(), {ESC});
-  // ESC O alone was Alt-O after all; ESC [ alone has no PC key.
+  // ESC O and ESC [ alone were Alt-O and Alt-[ after all.
   if (in.size() == 2 && in[0] == '\x1b') {
-    if (const std::optional<uint8_t> scan = alt_scan(in[1])) return key_step(2, *scan);
+    if (const std::optional<uint8_t> scan = alt_scan(static_cast<uint8_t>(in[1])))
+      return key_step(2, *scan);
   }
   return bytes_step(in.size(), {});
 }
 
 }  // namespace
+
+std::vector<DosKey> dos_keys(const std::vector<uint8_t>& dos) {
+  std::vector<DosKey> keys;
+  for (size_t i = 0; i < dos.size(); ++i) {
+    if (dos[i] == 0x00 && i + 1 < dos.size()) {
+      keys.push_back({true, dos[++i]});
+    } else {
+      keys.push_back({false, dos[i]});
+    }
+  }
+  return keys;
+}
+
+bool DecodedInput::holds_break() const {
+  for (const DosKey& key : dos_keys(dos)) {
+    if (!key.extended && key.code == BREAK_BYTE) return true;
+  }
+  return false;
+}
 
 DecodedInput KeyDecoder::take(bool flush) {
   DecodedInput out;

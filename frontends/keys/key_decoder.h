@@ -2,7 +2,10 @@
 // give: DOS bytes (an extended key as 00h and its scan code) and mouse reports.
 //
 // The decoder knows CSI sequences with their modifiers, SS3 sequences, the Linux console's
-// F1-F5 and SGR and X10 mouse reports. ESC followed by a letter or digit is that key with Alt.
+// F1-F5 and SGR and X10 mouse reports. Alt comes in three forms: ESC before the key, the kitty
+// keyboard protocol's CSI code;modifiers u, and xterm's modifyOtherKeys CSI 27;modifiers;code ~;
+// each gives the PC's extended code of that key with Alt, where the PC has one. A byte with the
+// eighth bit set is a character (an umlaut), never Alt.
 // A lone ESC cannot be told from the start of a sequence until the terminal has had time to send
 // the rest: the caller waits ESC_DELAY_MS for more bytes, then decodes with flush. Unknown keys,
 // broken sequences and characters that CP437 lacks are dropped.
@@ -18,6 +21,10 @@ namespace terminal {
 
 constexpr int ESC_DELAY_MS = 25;
 
+// Ctrl-C as DOS gives it, however the terminal sent it (03h, CSI 99;5u, CSI 27;5;99~): DOS's
+// break check ends the program with it.
+constexpr uint8_t BREAK_BYTE = 0x03;
+
 // One mouse report as the terminal sent it: xterm's button code (bits 0-1 the button, 3 none;
 // 32 motion; 64 wheel; 4, 8, 16 the modifiers) and the cell, 1-based.
 struct MouseReport {
@@ -32,7 +39,17 @@ struct DecodedInput {
   std::vector<uint8_t> dos;        // DOS keyboard bytes in order
   std::vector<MouseReport> mouse;  // in order
   bool empty() const { return dos.empty() && mouse.empty(); }
+  // Ctrl-C was typed: an ordinary BREAK_BYTE among the DOS bytes (not the scan code of an
+  // extended key).
+  bool holds_break() const;
 };
+
+// Walks DOS keyboard bytes key by key: an ordinary character, or 00h and a scan code.
+struct DosKey {
+  bool extended;
+  uint8_t code;
+};
+std::vector<DosKey> dos_keys(const std::vector<uint8_t>& dos);
 
 class KeyDecoder {
  public:

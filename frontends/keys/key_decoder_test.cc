@@ -121,8 +121,8 @@ TEST(KeyDecoder, TerminalKeysArriveAsTheirDosBytes) {
        "\x1b[99~\x1b[?62;22c\x1b[1;5E\x1bOx"
        "a",
        {'a'}},
-      {"Alt with a non-letter has no key",
-       "\x1b\r\x1b\xC3\xA4"
+      {"Alt with a key of no PC code has none",
+       "\x1b\x01\x1b\xC3\xA4"
        "b",
        {'b'}},
       {"several at once", "ab\x1b[6~c\x1bOP", {'a', 'b', 0x00, 0x51, 'c', 0x00, 0x3B}},
@@ -130,6 +130,105 @@ TEST(KeyDecoder, TerminalKeysArriveAsTheirDosBytes) {
       {"cut sequence dropped", "\x1b[1;", {}},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(decode(c.bytes), c.dos) << c.name;
+}
+
+// Alt arrives as ESC and the key, as the kitty keyboard protocol's CSI code;modifiers u, or as
+// xterm's modifyOtherKeys CSI 27;modifiers;code ~: each is the PC's extended code of the key
+// with Alt, punctuation and the control keys included.
+TEST(KeyDecoder, AltInEveryFormIsThePcsAltCode) {
+  const KeyCase cases[] = {
+      {"ESC d",
+       "\x1b"
+       "d",
+       extended(0x20)},
+      {"ESC ]", "\x1b]", extended(0x1B)},
+      {"ESC [ alone", "\x1b[", extended(0x1A)},
+      {"ESC ;", "\x1b;", extended(0x27)},
+      {"ESC '", "\x1b'", extended(0x28)},
+      {"ESC `", "\x1b`", extended(0x29)},
+      {"ESC backslash", "\x1b\\", extended(0x2B)},
+      {"ESC ,", "\x1b,", extended(0x33)},
+      {"ESC .", "\x1b.", extended(0x34)},
+      {"ESC /", "\x1b/", extended(0x35)},
+      {"ESC = ", "\x1b=", extended(0x83)},
+      {"ESC { is Alt-[", "\x1b{", extended(0x1A)},
+      {"ESC ! is Alt-1", "\x1b!", extended(0x78)},
+      {"ESC Enter", "\x1b\r", extended(0x1C)},
+      {"ESC Tab", "\x1b\t", extended(0xA5)},
+      {"ESC Backspace", "\x1b\x7f", extended(0x0E)},
+      {"kitty Alt-d", "\x1b[100;3u", extended(0x20)},
+      {"kitty Alt-p", "\x1b[112;3u", extended(0x19)},
+      {"kitty Alt-Shift-p", "\x1b[112;4u", extended(0x19)},
+      {"kitty Alt-]", "\x1b[93;3u", extended(0x1B)},
+      {"kitty Alt-Esc", "\x1b[27;3u", extended(0x01)},
+      {"kitty Alt-Enter", "\x1b[13;3u", extended(0x1C)},
+      {"kitty Ctrl-Alt-d: Alt wins", "\x1b[100;7u", extended(0x20)},
+      {"kitty Meta-d", "\x1b[100;33u", extended(0x20)},
+      {"kitty Alt-d, Caps Lock on", "\x1b[100;67u", extended(0x20)},
+      {"kitty Alt-d, Num Lock on", "\x1b[100;131u", extended(0x20)},
+      {"kitty Alt-d with its alternate keys", "\x1b[100:68;3u", extended(0x20)},
+      {"kitty Alt-d repeated", "\x1b[100;3:2u", extended(0x20)},
+      {"kitty Alt-d released", "\x1b[100;3:3u", {}},
+      {"kitty Alt-keypad-*", "\x1b[57411;3u", extended(0x37)},
+      {"modifyOtherKeys Alt-d", "\x1b[27;3;100~", extended(0x20)},
+      {"modifyOtherKeys Alt-p", "\x1b[27;3;112~", extended(0x19)},
+      {"modifyOtherKeys Alt-]", "\x1b[27;3;93~", extended(0x1B)},
+      {"modifyOtherKeys Meta-d", "\x1b[27;9;100~", extended(0x20)},
+      // A terminal that sets the eighth bit for Meta types a character: xterm's Meta-d is ä.
+      {"8-bit meta is a character", "\xC3\xA4", {0x84}},
+  };
+  for (const KeyCase& c : cases) EXPECT_EQ(decode(c.bytes), c.dos) << c.name;
+}
+
+// Under the keyboard protocols every other key arrives in the same forms: what the PC gives for it.
+TEST(KeyDecoder, KeysOfTheKeyboardProtocolsArriveAsTheirDosBytes) {
+  const KeyCase cases[] = {
+      {"kitty Ctrl-C is the break", "\x1b[99;5u", {0x03}},
+      {"kitty Ctrl-Shift-C too", "\x1b[99;6u", {0x03}},
+      {"modifyOtherKeys Ctrl-C", "\x1b[27;5;99~", {0x03}},
+      {"kitty Ctrl-Z", "\x1b[122;5u", {0x1A}},
+      {"kitty Ctrl-[", "\x1b[91;5u", {0x1B}},
+      {"kitty Ctrl-2", "\x1b[50;5u", extended(0x03)},
+      {"kitty Ctrl-1 has no PC key", "\x1b[49;5u", {}},
+      {"kitty Esc", "\x1b[27u", {0x1B}},
+      {"kitty Enter", "\x1b[13u", {0x0D}},
+      {"kitty Ctrl-Enter", "\x1b[13;5u", {0x0A}},
+      {"kitty Shift-Tab", "\x1b[9;2u", extended(0x0F)},
+      {"kitty Ctrl-Backspace", "\x1b[127;5u", {0x7F}},
+      {"kitty a", "\x1b[97u", {'a'}},
+      {"kitty Shift-a", "\x1b[97;2u", {'A'}},
+      {"kitty \u00e4", "\x1b[228u", {0x84}},
+      {"kitty euro: no CP437 byte", "\x1b[8364u", {}},
+      {"modifyOtherKeys Shift-A", "\x1b[27;2;65~", {'A'}},
+      {"kitty keypad PgDn", "\x1b[57422u", extended(0x51)},
+      {"kitty keypad Ctrl-Up", "\x1b[57419;5u", extended(0x8D)},
+      {"kitty keypad 0", "\x1b[57399u", {'0'}},
+      {"kitty keypad 7", "\x1b[57406u", {'7'}},
+      {"kitty keypad Enter", "\x1b[57414u", {0x0D}},
+      {"kitty keypad -", "\x1b[57412u", {'-'}},
+      {"kitty left Shift alone", "\x1b[57441u", {}},
+      {"kitty F13", "\x1b[57376u", {}},
+      {"kitty F3 as CSI 13~", "\x1b[13~", extended(0x3D)},
+      {"kitty's flags answer", "\x1b[?1u", {}},
+      {"ESC then Ctrl-C keeps the break", "\x1b\x03", {0x03}},
+  };
+  for (const KeyCase& c : cases) EXPECT_EQ(decode(c.bytes), c.dos) << c.name;
+}
+
+TEST(KeyDecoder, TheBreakIsFoundInEveryForm) {
+  const struct {
+    const char* bytes;
+    bool holds_break;
+  } cases[] = {
+      {"\x03", true},       {"ab\x1b[99;5u", true}, {"\x1b[27;5;99~x", true},
+      {"\x1b\x03", true},   {"c", false},           {"\x1b[99;7u", false},  // Ctrl-Alt-c
+      {"\x1b[1;5P", false}, {"\x1b[50;5u", false},  // Ctrl-2 is 00h 03h, a key
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder;
+    decoder.feed(c.bytes);
+    EXPECT_EQ(decoder.take(/*flush=*/true).holds_break(), c.holds_break) << c.bytes;
+  }
 }
 
 TEST(KeyDecoder, ALoneEscWaitsForTheDelayThenIsTheEscKey) {

@@ -26,10 +26,12 @@ using terminal::DecodedInput;
 }
 
 // Scan codes of PC keys: the cursor block, F1 to F12 alone and with Shift, Ctrl and Alt, Alt with
-// a letter, digit, '-' or '=', Shift-Tab, and Ctrl-@ (03h).
+// a letter, digit or punctuation key, with ESC, Backspace, Enter, Tab and the keypad's operators,
+// Shift-Tab, Ctrl-Tab, and Ctrl-@ (03h).
 const std::set<uint8_t>& pc_scan_codes() {
   static const std::set<uint8_t> codes = [] {
-    std::set<uint8_t> s = {0x03, 0x0F};
+    std::set<uint8_t> s = {0x01, 0x03, 0x0E, 0x0F, 0x1A, 0x1B, 0x1C, 0x27, 0x28, 0x29,
+                           0x2B, 0x33, 0x34, 0x35, 0x37, 0x4A, 0x4E, 0xA4, 0xA5, 0xA6};
     for (unsigned c = 0x10; c <= 0x19; ++c) s.insert(static_cast<uint8_t>(c));  // Alt Q-P
     for (unsigned c = 0x1E; c <= 0x26; ++c) s.insert(static_cast<uint8_t>(c));  // Alt A-L
     for (unsigned c = 0x2C; c <= 0x32; ++c) s.insert(static_cast<uint8_t>(c));  // Alt Z-M
