@@ -12,6 +12,7 @@ packages=(
   cups cups-client cups-bsd
   cups-filters zlib1g-dev
   clang libclang-rt-14-dev
+  ncurses-bin
 )
 # The runtimes for 64-bit ARM: Debian's cross compiler, that machine's libraries through
 # multiarch (GoogleTest for the cross build's configure step), and the user-mode emulator the

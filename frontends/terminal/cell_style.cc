@@ -56,23 +56,39 @@ CellLook mono_look(uint8_t attribute, bool blink_enabled) {
 }
 
 void append_style_change(std::string& out, const std::optional<CellStyle>& from,
-                         const CellStyle& to) {
+                         const CellStyle& to, bool bright_colours) {
   if (from && *from == to) return;
+  // Eight colours: the foreground's bright bit is bold, the background's is dropped.
+  const auto foreground = [&](uint8_t colour) {
+    return bright_colours ? foreground_code(colour) : 30u + (colour & 0x07u);
+  };
+  const auto background = [&](uint8_t colour) {
+    return bright_colours ? background_code(colour) : 40u + (colour & 0x07u);
+  };
+  const auto bold = [&](const CellStyle& style) {
+    return !bright_colours && style.foreground >= 8;
+  };
   out += "\x1b[";
   bool first = true;
   if (!from) {
     append_number(out, first, 0);
-    append_number(out, first, foreground_code(to.foreground));
-    append_number(out, first, background_code(to.background));
+    if (bold(to)) append_number(out, first, 1);
+    append_number(out, first, foreground(to.foreground));
+    append_number(out, first, background(to.background));
     if (to.underline) append_number(out, first, 4);
     if (to.blink) append_number(out, first, 5);
   } else {
-    if (from->foreground != to.foreground)
-      append_number(out, first, foreground_code(to.foreground));
-    if (from->background != to.background)
-      append_number(out, first, background_code(to.background));
+    if (bold(*from) != bold(to)) append_number(out, first, bold(to) ? 1 : 22);
+    if (foreground(from->foreground) != foreground(to.foreground))
+      append_number(out, first, foreground(to.foreground));
+    if (background(from->background) != background(to.background))
+      append_number(out, first, background(to.background));
     if (from->underline != to.underline) append_number(out, first, to.underline ? 4 : 24);
     if (from->blink != to.blink) append_number(out, first, to.blink ? 5 : 25);
+    if (first) {  // they differ in nothing this terminal shows
+      out.resize(out.size() - 2);
+      return;
+    }
   }
   out += 'm';
 }

@@ -42,8 +42,10 @@ CellLook colour_look(uint8_t attribute, bool blink_enabled);
 CellLook mono_look(uint8_t attribute, bool blink_enabled);
 
 // Appends the SGR sequence that turns the terminal's style from `from` (unknown: reset first)
-// into `to`; nothing when they are the same.
+// into `to`; nothing when they are the same. With bright_colours the colours 8-15 have codes of
+// their own (90-97, 100-107); without, a bright foreground is its dark colour in bold, and the
+// background is taken as one of the eight dark ones.
 void append_style_change(std::string& out, const std::optional<CellStyle>& from,
-                         const CellStyle& to);
+                         const CellStyle& to, bool bright_colours = true);
 
 }  // namespace terminal

@@ -9,23 +9,17 @@ namespace {
 constexpr size_t READ_CHUNK = 4096;
 constexpr int MAX_CHUNKS = 16;  // one wake-up takes at most this much at once
 
-// Ctrl-C among the DOS bytes of the keys (not the scan code of an extended key).
-bool holds_break(const std::vector<uint8_t>& dos) {
-  for (size_t i = 0; i < dos.size(); ++i) {
-    if (dos[i] == 0x00)
-      ++i;
-    else if (dos[i] == emu::Machine::BREAK)
-      return true;
-  }
-  return false;
-}
+constexpr uint8_t ESC = 0x1B;
+constexpr unsigned RIGHT_BUTTON = 2;  // xterm's number
+constexpr int EXIT_AS_ESC = 0;
 
 }  // namespace
 
-FrontEnd::FrontEnd(emu::Machine& machine, TerminalSession& session, bool erase_in_background)
+FrontEnd::FrontEnd(emu::Machine& machine, TerminalSession& session,
+                   const TerminalCapabilities& caps)
     : machine_(machine),
       session_(session),
-      renderer_(erase_in_background),
+      renderer_(caps),
       size_(session.size()),
       bells_rung_(machine.bells) {}
 
@@ -36,34 +30,58 @@ void FrontEnd::attach() {
       [this] { session_.write("\a"); }});
 }
 
-bool FrontEnd::fits() const { return size_.columns >= COLUMNS && size_.rows >= ROWS; }
-
 void FrontEnd::show() {
-  if (!fits()) {
+  const ScreenImage image = screen_image(machine_);
+  view_ = view_for(size_, image.cursor.visible && image.cursor.row == ROWS - 1);
+  if (!view_) {
     if (!notice_shown_) session_.write(size_notice(size_.columns, size_.rows));
     notice_shown_ = true;
     renderer_.invalidate();
     return;
   }
   notice_shown_ = false;
-  std::string frame = renderer_.frame(screen_image(machine_));
+  std::string frame = renderer_.frame(image, *view_);
   // The console's bell (a failed search) sounds once the screen it belongs to is shown.
   for (; bells_rung_ < machine_.bells; ++bells_rung_) frame += '\a';
   if (!frame.empty()) session_.write(frame);
 }
 
-bool FrontEnd::deliver(const DecodedInput& input) {
-  if (fits()) {
-    machine_.keyboard.insert(machine_.keyboard.end(), input.dos.begin(), input.dos.end());
-    if (machine_.mouse_installed) {
-      for (const MouseReport& report : input.mouse) mouse_.apply(report, machine_);
+void FrontEnd::deliver_to_notice(const DecodedInput& input) {
+  for (const DosKey& key : dos_keys(input.dos)) {
+    if (!key.extended && key.code == BREAK_BYTE) {
+      machine_.keyboard.push_back(BREAK_BYTE);
+      return;
     }
+    if (key.code == ESC) machine_.terminate(EXIT_AS_ESC, false);
+  }
+  for (const MouseReport& report : input.mouse) {
+    const bool press = !report.release && (report.code & (32 | 64 | 128)) == 0;
+    if (press && (report.code & 3) == RIGHT_BUTTON) machine_.terminate(EXIT_AS_ESC, false);
+  }
+}
+
+bool FrontEnd::deliver(const DecodedInput& input) {
+  const std::optional<uint8_t> suspend = session_.suspend_byte();
+  DecodedInput rest;
+  rest.mouse = input.mouse;
+  bool stop = false;
+  for (const DosKey& key : dos_keys(input.dos)) {
+    if (!key.extended && suspend && key.code == *suspend) {
+      stop = true;
+      continue;
+    }
+    if (key.extended) rest.dos.push_back(0x00);
+    rest.dos.push_back(key.code);
+  }
+  if (!view_) {
+    deliver_to_notice(rest);
   } else {
-    // The user cannot see the program: only the break gets through, so the program can be ended.
-    for (uint8_t byte : input.dos) {
-      if (byte == emu::Machine::BREAK) machine_.keyboard.push_back(byte);
+    machine_.keyboard.insert(machine_.keyboard.end(), rest.dos.begin(), rest.dos.end());
+    if (machine_.mouse_installed) {
+      for (const MouseReport& report : rest.mouse) mouse_.apply(report, machine_, *view_);
     }
   }
+  if (stop) session_.suspend();  // back here once continued; the screen is then drawn anew
   return !machine_.keyboard.empty() || machine_.mouse_pending();
 }
 
@@ -83,12 +101,12 @@ void FrontEnd::wait_for_device(int fd, short events, int timeout_ms) {
   if (n < 0) throw emu::InputExhausted{};  // the terminal has gone away
   decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)));
   const DecodedInput input = decoder_.take();
-  if (holds_break(input.dos)) machine_.terminate(130, true);
-  deliver(input);  // typed ahead, as into the PC's keyboard buffer
+  if (input.holds_break()) machine_.terminate(130, true);
+  deliver(input);  // typed ahead, as into the PC's keyboard buffer (Ctrl-Z stops here too)
 }
 
 bool FrontEnd::wait_for_input() {
-  take_resize();  // a resize while the program was busy
+  take_resize();  // a resize, or a stop, while the program was busy
   show();
   for (;;) {
     pollfd fds[2] = {{session_.input_fd(), POLLIN, 0}, {session_.resize_fd(), POLLIN, 0}};

@@ -9,6 +9,8 @@
 #include "frontends/keys/key_decoder.h"
 #include "frontends/terminal/mouse_tracker.h"
 #include "frontends/terminal/screen_renderer.h"
+#include "frontends/terminal/screen_view.h"
+#include "frontends/terminal/terminal_capabilities.h"
 #include "frontends/terminal/terminal_session.h"
 #include "platform/emu/machine.h"
 
@@ -16,8 +18,7 @@ namespace terminal {
 
 class FrontEnd {
  public:
-  // erase_in_background: as for ScreenRenderer.
-  FrontEnd(emu::Machine& machine, TerminalSession& session, bool erase_in_background = true);
+  FrontEnd(emu::Machine& machine, TerminalSession& session, const TerminalCapabilities& caps = {});
 
   // Makes wait_for_input the machine's on_input_wanted, and wait_for_device the devices' wait.
   void attach();
@@ -35,10 +36,13 @@ class FrontEnd {
   void show();
 
  private:
-  // Hands input to the machine; true when the program now has something to read.
+  // Hands input to the machine; true when the program now has something to read. The suspend
+  // key stops the job and never reaches the machine.
   bool deliver(const DecodedInput& input);
-  bool fits() const;
-  // After SIGWINCH: the new size, and a full repaint.
+  // While the notice stands: the break ends the program (exit 130), ESC and the right button
+  // end it as ESC does (exit 0); nothing else gets through.
+  void deliver_to_notice(const DecodedInput& input);
+  // After SIGWINCH or SIGCONT: the new size, and a full repaint.
   void take_resize();
 
   emu::Machine& machine_;
@@ -47,6 +51,7 @@ class FrontEnd {
   MouseTracker mouse_;
   ScreenRenderer renderer_;
   TerminalSize size_;
+  std::optional<View> view_;  // as last shown; none while the notice stands
   bool notice_shown_ = false;
   int bells_rung_;  // the machine's bell count that the terminal has rung up to
   std::optional<devices::DeviceWaitScope> device_wait_;

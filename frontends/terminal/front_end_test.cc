@@ -22,7 +22,7 @@ class FrontEndTest : public ::testing::Test {
   }
   void start() {
     // No mouse reporting: a pty does not answer the query with which the end ends it.
-    session.emplace(pty.slave, pty.slave, /*mouse=*/false);
+    session.emplace(pty.slave, pty.slave, TerminalCapabilities{}, /*mouse=*/false);
     front_end.emplace(machine, *session);
   }
   void TearDown() override {
@@ -89,9 +89,49 @@ TEST_F(FrontEndTest, ATooSmallTerminalShowsANoticeAndPassesOnlyTheBreakUntilResi
   pty.type("b");
   ASSERT_TRUE(front_end->wait_for_input());
   EXPECT_EQ(machine.keyboard, Bytes{'b'});
-  const std::string repaint = "\x1b[2J\x1b[1;1H\x1b[0;37;40mW";
+  const std::string repaint = "\x1b[2J\x1b[3;11H\x1b[0;37;40mW";  // centred
   ASSERT_TRUE(pty.wait_for_output(repaint, 1000)) << "no repaint after the resize";
   EXPECT_GT(pty.output().find(repaint), pty.output().find("60x20"));
+}
+
+// The notice says how to leave, and the keys it names end the program as ESC does (exit 0):
+// ESC, the right button, and an extended key with ESC's code (Alt-]).
+TEST_F(FrontEndTest, InTheNoticeEscAndTheRightButtonEndTheProgram) {
+  pty.resize(60, 20);
+  for (const char* bytes : {"\x1b", "\x1b[<2;5;5M", "\x1b]", "a\x1b[<0;5;5M\x1b[<2;5;5M"}) {
+    machine.reset();
+    start();
+    pty.type(bytes);
+    try {
+      front_end->wait_for_input();
+      ADD_FAILURE() << "the program went on after " << bytes;
+    } catch (const emu::ProgramExit& exit) {
+      EXPECT_EQ(exit.code, 0) << bytes;
+      EXPECT_FALSE(exit.by_break);
+    }
+    EXPECT_TRUE(machine.keyboard.empty());
+    front_end.reset();
+    session.reset();
+  }
+}
+
+// At 80x24 the status row is seen while a prompt is typed on it, and the page rows otherwise.
+TEST_F(FrontEndTest, At80x24TheViewFollowsThePrompt) {
+  pty.resize(80, 24);
+  start();
+  machine.colour_memory[0] = 'P';         // row 0, the page
+  machine.colour_memory[24 * 160] = 'S';  // row 24, the status row
+  machine.cursor_start = 0x20;            // hidden: the page is read
+  pty.type("x");
+  ASSERT_TRUE(front_end->wait_for_input());
+  ASSERT_TRUE(pty.wait_for_output("P", 1000));
+  EXPECT_EQ(pty.output().find('S'), std::string::npos);
+  const size_t before = pty.output().size();
+  machine.cursor_start = 6, machine.cursor_row = 24, machine.cursor_column = 44;  // a prompt
+  pty.type("y");
+  ASSERT_TRUE(front_end->wait_for_input());
+  ASSERT_TRUE(pty.wait_for_output("S", 1000));
+  EXPECT_EQ(pty.output().find('P', before), std::string::npos);
 }
 
 TEST_F(FrontEndTest, AResizeWhileWaitingRepaintsAtOnce) {

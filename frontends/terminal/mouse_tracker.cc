@@ -14,15 +14,12 @@ constexpr int RIGHT = 1;
 
 }  // namespace
 
-void MouseTracker::apply(const MouseReport& report, emu::Machine& machine) {
-  if (last_) {
-    const int columns = report.column - last_->column;
-    const int rows = report.row - last_->row;
-    if (columns != 0 || rows != 0)
-      machine.mouse_move(columns * MICKEYS_PER_COLUMN, rows * MICKEYS_PER_ROW);
-  }
-  last_ = Cell{report.column, report.row};
-
+void MouseTracker::apply(const MouseReport& report, emu::Machine& machine, const View& view) {
+  const auto clamp = [](int value, int low, int high) {
+    return value < low ? low : value > high ? high : value;
+  };
+  const Cell cell{clamp(report.column - 1 - view.left, 0, COLUMNS - 1),
+                  clamp(report.row - 1 - view.top + view.first_row, 0, ROWS - 1)};
   const unsigned button = report.code & BUTTON_BITS;
   if (report.code & EXTRA_BUTTONS) return;
   if (report.code & WHEEL) {
@@ -35,12 +32,27 @@ void MouseTracker::apply(const MouseReport& report, emu::Machine& machine) {
     }
     return;
   }
-  if (report.code & MOTION) return;
+  if (report.code & MOTION) {
+    if (button == 3) {  // no button held: a hover, which moves nothing
+      last_.reset();
+      return;
+    }
+    if (last_) {
+      const int columns = cell.column - last_->column;
+      const int rows = cell.row - last_->row;
+      if (columns != 0 || rows != 0)
+        machine.mouse_move(columns * MICKEYS_PER_COLUMN, rows * MICKEYS_PER_ROW);
+    }
+    last_ = cell;
+    return;
+  }
   if (report.release) {
     if (button == 0 || button == 3) machine.mouse_release(LEFT);
     if (button == 2 || button == 3) machine.mouse_release(RIGHT);
+    last_.reset();
     return;
   }
+  last_ = cell;  // a drag is counted from where the button came down
   if (button == 0) machine.mouse_press(LEFT);
   if (button == 2) machine.mouse_press(RIGHT);
 }

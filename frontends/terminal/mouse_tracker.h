@@ -1,10 +1,13 @@
 // Turns the terminal's mouse reports into what a PC mouse driver counts: presses per button,
-// the state of each button, and motion in mickeys.
+// the state of each button, and motion in mickeys. Motion counts only while a button is held
+// (a drag) and the wheel one row per notch: a pointer that merely passes over the window, or
+// comes down somewhere else, moves nothing.
 #pragma once
 
 #include <optional>
 
 #include "frontends/keys/key_decoder.h"
+#include "frontends/terminal/screen_view.h"
 #include "platform/emu/machine.h"
 
 namespace terminal {
@@ -16,13 +19,15 @@ constexpr int MICKEYS_PER_ROW = 16;
 
 class MouseTracker {
  public:
-  void apply(const MouseReport& report, emu::Machine& machine);
+  // The report's cell is taken through view to the PC screen's cell (the nearest one for a cell
+  // around the screen).
+  void apply(const MouseReport& report, emu::Machine& machine, const View& view = View{});
 
  private:
   struct Cell {
     int column, row;
   };
-  std::optional<Cell> last_;  // where the previous report was; none before the first
+  std::optional<Cell> last_;  // where the last press or drag was; none while no button is held
 };
 
 }  // namespace terminal

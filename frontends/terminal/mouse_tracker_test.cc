@@ -38,20 +38,39 @@ TEST_F(MouseTrackerTest, PressesAreCountedPerButtonAndTheStateKept) {
   EXPECT_EQ(machine.motion_vertical, 0);
 }
 
-TEST_F(MouseTrackerTest, MotionIsCountedInMickeysFromTheFirstReportOn) {
-  report(35, 40, 12);  // where the mouse is: no motion yet
+TEST_F(MouseTrackerTest, MotionIsCountedInMickeysOnlyWhileAButtonIsHeld) {
+  report(35, 40, 12);  // a hover (a terminal that reports one all the same): nothing
+  report(35, 40, 20);
   EXPECT_FALSE(machine.mouse_pending());
-  report(35, 41, 12);
-  EXPECT_EQ(machine.motion_horizontal, MICKEYS_PER_COLUMN);
-  report(35, 41, 13);
-  EXPECT_EQ(machine.motion_vertical, MICKEYS_PER_ROW);
-  report(32, 39, 10);  // dragging with the left button down moves too, and presses nothing
-  EXPECT_EQ(machine.motion_horizontal, -MICKEYS_PER_COLUMN);
-  EXPECT_EQ(machine.motion_vertical, -2 * MICKEYS_PER_ROW);
-  EXPECT_EQ(machine.buttons[0].presses, 0);
-  report(0, 39, 11);  // a press somewhere else moves there first
-  EXPECT_EQ(machine.motion_vertical, -MICKEYS_PER_ROW);
+  report(0, 10, 5);  // a press somewhere else: a press, no motion
   EXPECT_EQ(machine.buttons[0].presses, 1);
+  EXPECT_EQ(machine.motion_vertical, 0);
+  EXPECT_EQ(machine.motion_horizontal, 0);
+  report(32, 11, 5);  // dragging with the left button down moves, and presses nothing
+  EXPECT_EQ(machine.motion_horizontal, MICKEYS_PER_COLUMN);
+  report(32, 11, 7);
+  EXPECT_EQ(machine.motion_vertical, 2 * MICKEYS_PER_ROW);
+  EXPECT_EQ(machine.buttons[0].presses, 1);
+  report(0, 11, 7, true);
+  report(35, 11, 2);  // after the release the pointer moves freely again
+  report(2, 30, 1);   // and the right button, pressed far away, moves nothing
+  EXPECT_EQ(machine.motion_vertical, 2 * MICKEYS_PER_ROW);
+  EXPECT_EQ(machine.motion_horizontal, MICKEYS_PER_COLUMN);
+  EXPECT_EQ(machine.buttons[1].presses, 1);
+}
+
+// In a terminal larger than the screen the cells are the screen's: a drag out of the screen
+// stops at its edge.
+TEST_F(MouseTrackerTest, TerminalCellsMapToTheScreensCells) {
+  const View centred{0, ROWS, 2, 10, false};
+  tracker.apply(MouseReport{0, 11, 3, false}, machine, centred);  // the screen's cell (0, 0)
+  tracker.apply(MouseReport{32, 5, 3, false}, machine, centred);  // left of the screen
+  EXPECT_EQ(machine.motion_horizontal, 0);
+  tracker.apply(MouseReport{32, 5, 4, false}, machine, centred);
+  EXPECT_EQ(machine.motion_vertical, MICKEYS_PER_ROW);
+  tracker.apply(MouseReport{32, 12, 1, false}, machine, centred);  // above it: row 0 again
+  EXPECT_EQ(machine.motion_horizontal, MICKEYS_PER_COLUMN);
+  EXPECT_EQ(machine.motion_vertical, 0);
 }
 
 TEST_F(MouseTrackerTest, OneRowOfMotionOrOneWheelNotchPassesTheProgramsThreshold) {
@@ -60,7 +79,8 @@ TEST_F(MouseTrackerTest, OneRowOfMotionOrOneWheelNotchPassesTheProgramsThreshold
   EXPECT_LT(take_vertical(), -THRESHOLD);
   report(65, 5, 5);
   EXPECT_GT(take_vertical(), THRESHOLD);
-  report(35, 5, 6);
+  report(0, 5, 5);  // a drag by one row
+  report(32, 5, 6);
   EXPECT_GT(take_vertical(), THRESHOLD);
 }
 

@@ -18,41 +18,11 @@ bool is_symbol(uint8_t ch) { return ch >= 0x01 && ch < 0x20; }
 constexpr uint8_t CGA_CELL_LINES = 8;
 constexpr uint8_t EGA_CELL_LINES = 14;
 
-void append_cup(std::string& out, int row, int column) {
-  out += "\x1b[";
-  out += std::to_string(row + 1);
-  out += ';';
-  out += std::to_string(column + 1);
-  out += 'H';
+// The look of a cell on this terminal: with eight colours a background has the dark ones only.
+CellStyle as_shown(CellStyle style, bool bright_colours) {
+  if (!bright_colours) style.background &= 0x07;
+  return style;
 }
-
-// Words of text laid out in lines of at most width columns (a longer word is cut).
-std::vector<std::u32string> wrap(std::u32string_view text, int width) {
-  std::vector<std::u32string> lines;
-  std::u32string line;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find(U' ', pos);
-    if (end == std::u32string_view::npos) end = text.size();
-    std::u32string word(text.substr(pos, end - pos));
-    pos = end + 1;
-    while (static_cast<int>(word.size()) > width) {
-      if (!line.empty()) lines.push_back(std::move(line)), line.clear();
-      lines.push_back(word.substr(0, static_cast<size_t>(width)));
-      word.erase(0, static_cast<size_t>(width));
-    }
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
-      lines.push_back(std::move(line));
-      line.clear();
-    }
-    if (!line.empty()) line += U' ';
-    line += word;
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
-
-std::u32string widen(std::string_view ascii) { return std::u32string(ascii.begin(), ascii.end()); }
 
 }  // namespace
 
@@ -95,19 +65,20 @@ void ScreenRenderer::invalidate() {
 }
 
 void ScreenRenderer::use_style(std::string& out, const CellStyle& style) {
-  append_style_change(out, style_, style);
+  append_style_change(out, style_, style, caps_.bright_colours);
   style_ = style;
 }
 
 void ScreenRenderer::go_to(std::string& out, const ScreenImage& next, int row, int column) {
-  std::string move = cursor_move(place_, row, column);
-  if (!move.empty() && place_.row == row && place_.column >= 0 && place_.column < column &&
-      style_) {
+  const int to_row = view_.terminal_row(row), to_column = view_.terminal_column(column);
+  std::string move = cursor_move(place_, to_row, to_column);
+  const int from_column = place_.column - view_.left;  // on the screen
+  if (!move.empty() && place_.row == to_row && from_column >= 0 && from_column < column && style_) {
     // The cells in between are unchanged: writing them again may be shorter than moving.
     std::string again;
-    for (int c = place_.column; c < column && again.size() < move.size(); ++c) {
+    for (int c = from_column; c < column && again.size() < move.size(); ++c) {
       const ShownCell& cell = next.cells[static_cast<size_t>(row * COLUMNS + c)];
-      if (!(cell.style == *style_) || is_symbol(cell.ch)) {
+      if (!(as_shown(cell.style, caps_.bright_colours) == *style_) || is_symbol(cell.ch)) {
         again = move;
         break;
       }
@@ -116,14 +87,18 @@ void ScreenRenderer::go_to(std::string& out, const ScreenImage& next, int row, i
     if (again.size() < move.size()) move = std::move(again);
   }
   out += move;
-  place_ = CursorPlace{row, column};
+  place_ = CursorPlace{to_row, to_column};
 }
 
-std::string ScreenRenderer::frame(const ScreenImage& next) {
+std::string ScreenRenderer::frame(const ScreenImage& next, const View& view) {
+  if (!(view == view_)) {
+    invalidate();
+    view_ = view;
+  }
   std::string out;
   const bool full = !shown_;
   if (full) {
-    // Clear in the terminal's own colours: whatever lies beyond 80x25 stays plain.
+    // Clear in the terminal's own colours: whatever lies around the view stays plain.
     out += "\x1b[0m\x1b[2J";
     style_.reset();
     place_ = CursorPlace{};
@@ -132,13 +107,18 @@ std::string ScreenRenderer::frame(const ScreenImage& next) {
     const size_t i = static_cast<size_t>(row * COLUMNS + column);
     return full || !(shown_->cells[i] == next.cells[i]);
   };
-  for (int row = 0; row < ROWS; ++row) {
+  // Erasing to the end of a row fills it in the current background: only where the row ends
+  // with the view and the terminal fills so.
+  const bool erase = caps_.erase_in_background && view_.to_right_edge;
+  for (int row = view_.first_row; row < view_.first_row + view_.rows; ++row) {
     const ShownCell* cells = &next.cells[static_cast<size_t>(row * COLUMNS)];
+    const auto style_at = [&](int column) {
+      return as_shown(cells[column].style, caps_.bright_colours);
+    };
     // The row's blank end: from tail on, blanks of one style that erasing can give.
     int tail = COLUMNS;
-    if (erase_in_background_ && !cells[COLUMNS - 1].style.underline) {
-      while (tail > 0 && cells[tail - 1].ch == 0x20 &&
-             cells[tail - 1].style == cells[COLUMNS - 1].style)
+    if (erase && !cells[COLUMNS - 1].style.underline) {
+      while (tail > 0 && cells[tail - 1].ch == 0x20 && style_at(tail - 1) == style_at(COLUMNS - 1))
         --tail;
     }
     for (int column = 0; column < COLUMNS; ++column) {
@@ -148,26 +128,29 @@ std::string ScreenRenderer::frame(const ScreenImage& next) {
         for (int c = column; c < COLUMNS; ++c) to_write += changed(row, c) ? 1 : 0;
         if (to_write >= ERASE_AT_LEAST) {
           go_to(out, next, row, column);
-          use_style(out, cells[column].style);
+          use_style(out, style_at(column));
           out += "\x1b[K";  // the cursor stays where it is
           break;
         }
       }
       const ShownCell& cell = cells[column];
       go_to(out, next, row, column);
-      use_style(out, cell.style);
+      use_style(out, style_at(column));
       cp437::append_utf8(out, cp437_glyph(cell.ch));
       // The last column does not advance with autowrap off, and some fonts draw the symbols of
       // 01h-1Fh two cells wide: the column is positioned afresh after them.
-      place_.column = column == COLUMNS - 1 || is_symbol(cell.ch) ? -1 : column + 1;
+      place_.column =
+          column == COLUMNS - 1 || is_symbol(cell.ch) ? -1 : view_.terminal_column(column + 1);
     }
   }
 
   const ShownCursor& cursor = next.cursor;
-  if (cursor.visible) {
-    out += cursor_move(place_, cursor.row, cursor.column);
-    place_ = CursorPlace{cursor.row, cursor.column};
-    if (cursor_shape_ != cursor.shape) {
+  const bool visible = cursor.visible && view_.shows_row(cursor.row);
+  if (visible) {
+    const CursorPlace at{view_.terminal_row(cursor.row), view_.terminal_column(cursor.column)};
+    out += cursor_move(place_, at.row, at.column);
+    place_ = at;
+    if (caps_.xterm_modes && cursor_shape_ != cursor.shape) {
       out += "\x1b[" + std::to_string(cursor.shape) + " q";
       cursor_shape_ = cursor.shape;
     }
@@ -175,31 +158,9 @@ std::string ScreenRenderer::frame(const ScreenImage& next) {
   } else if (cursor_visible_ != false) {
     out += "\x1b[?25l";
   }
-  cursor_visible_ = cursor.visible;
+  cursor_visible_ = visible;
 
   shown_ = next;
-  return out;
-}
-
-std::string size_notice(int columns, int rows) {
-  const std::string now = std::to_string(columns) + "x" + std::to_string(rows);
-  const std::u32string paragraphs[] = {
-      U"Das Fenster ist zu klein: 80x25 Zeichen n\u00F6tig, jetzt " + widen(now) +
-          U". Bitte vergr\u00F6\u00DFern; Strg-C beendet das Programm.",
-      U"The terminal is too small: 80x25 needed, now " + widen(now) +
-          U". Please enlarge it; Ctrl-C ends the program.",
-  };
-  std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
-  int row = 0;
-  const int width = columns > 0 ? columns : 1;
-  for (const auto& paragraph : paragraphs) {
-    for (const auto& line : wrap(paragraph, width)) {
-      if (row >= rows) break;
-      append_cup(out, row++, 0);
-      for (char32_t c : line) cp437::append_utf8(out, c);
-    }
-    ++row;  // a blank line between the languages
-  }
   return out;
 }
 

@@ -1,7 +1,7 @@
-// Mirrors the emulated PC's 80x25 text screen to the terminal. The renderer keeps a shadow copy
-// of what the terminal shows and writes only the cells that differ, the colour codes only where
-// the style changes, and the cursor only when it moved or changed; a frame is one string, which
-// the caller hands to the terminal in one write.
+// Mirrors the emulated PC's 80x25 text screen to the terminal, in the view the terminal's size
+// allows. The renderer keeps a shadow copy of what the terminal shows and writes only the cells
+// that differ, the colour codes only where the style changes, and the cursor only when it moved
+// or changed; a frame is one string, which the caller hands to the terminal in one write.
 #pragma once
 
 #include <stdint.h>
@@ -12,12 +12,11 @@
 
 #include "frontends/terminal/cell_style.h"
 #include "frontends/terminal/cursor_moves.h"
+#include "frontends/terminal/screen_view.h"
+#include "frontends/terminal/terminal_capabilities.h"
 #include "platform/emu/machine.h"
 
 namespace terminal {
-
-constexpr int COLUMNS = 80;
-constexpr int ROWS = 25;
 
 struct ShownCell {
   uint8_t ch = 0x20;  // CP437; the blank of 00h and of invisible cells is 20h
@@ -52,32 +51,30 @@ uint8_t cursor_shape(uint8_t start_line, uint8_t end_line, uint8_t height);
 
 class ScreenRenderer {
  public:
-  // erase_in_background: the terminal erases in the current background colour (xterm's bce), so
-  // that a blank end of a row can be erased rather than written cell by cell.
-  explicit ScreenRenderer(bool erase_in_background = true)
-      : erase_in_background_(erase_in_background) {}
+  // What the terminal can do decides the colour codes (16 colours or bold for bright), whether a
+  // blank end of a row may be erased (bce) and whether the cursor's shape is set.
+  explicit ScreenRenderer(const TerminalCapabilities& caps = {}) : caps_(caps) {}
 
-  // The bytes that turn what the terminal shows into next; empty when nothing changed.
-  std::string frame(const ScreenImage& next);
+  // The bytes that turn what the terminal shows into next, seen through view; empty when nothing
+  // changed. A view other than the last one's repaints the terminal.
+  std::string frame(const ScreenImage& next, const View& view = View{});
   // What the terminal shows is unknown (at start, after a resize or a notice): the next frame
   // clears the terminal and draws every cell.
   void invalidate();
 
  private:
-  // Takes the cursor to (row, column) of next the shortest way: a move, or writing again the
+  // Takes the cursor to screen cell (row, column) the shortest way: a move, or writing again the
   // unchanged cells in between.
   void go_to(std::string& out, const ScreenImage& next, int row, int column);
   void use_style(std::string& out, const CellStyle& style);
 
-  bool erase_in_background_;
+  TerminalCapabilities caps_;
+  View view_;
   std::optional<ScreenImage> shown_;
   std::optional<CellStyle> style_;  // the terminal's current SGR state
-  CursorPlace place_;
+  CursorPlace place_;               // in the terminal's rows and columns
   std::optional<bool> cursor_visible_;
   std::optional<uint8_t> cursor_shape_;
 };
-
-// The whole-terminal notice for a terminal smaller than 80x25 (columns x rows, as it is now).
-std::string size_notice(int columns, int rows);
 
 }  // namespace terminal

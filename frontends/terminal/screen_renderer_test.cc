@@ -26,16 +26,30 @@ ShownCell& at(ScreenImage& image, int row, int column) {
   return image.cells[static_cast<size_t>(row * COLUMNS + column)];
 }
 
+TerminalCapabilities erasing(bool erase_in_background) {
+  TerminalCapabilities caps;
+  caps.erase_in_background = erase_in_background;
+  return caps;
+}
+
 size_t count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
   return n;
 }
 
-// A terminal that understands what the renderer writes (CUP, CUF, SGR, clear, cursor modes,
-// UTF-8 glyphs), so that a test can see what the terminal shows after each frame.
+// A terminal of any size that understands what the renderer writes (CUP, CUF, CUB, SGR with
+// bold, clear and erase in the current colours, cursor modes, UTF-8 glyphs), so that a test can
+// see what the terminal shows after each frame.
 class TerminalModel {
  public:
+  explicit TerminalModel(int columns = COLUMNS, int rows = ROWS)
+      : columns_(columns),
+        rows_(rows),
+        text_(static_cast<size_t>(columns * rows)),
+        style_(static_cast<size_t>(columns * rows)),
+        bold_(static_cast<size_t>(columns * rows)) {}
+
   void apply(const std::string& bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
@@ -52,7 +66,7 @@ class TerminalModel {
         continue;
       }
       if (bytes[i] == '\n') {
-        ASSERT_LT(row_, ROWS - 1) << "a line feed that would scroll";
+        ASSERT_LT(row_, rows_ - 1) << "a line feed that would scroll";
         ++row_, ++i;
         continue;
       }
@@ -62,17 +76,40 @@ class TerminalModel {
       i += length;
     }
   }
-  bool shows(const ScreenImage& image) const {
-    for (int i = 0; i < COLUMNS * ROWS; ++i) {
-      std::string expected;
-      cp437::append_utf8(expected, cp437_glyph(image.cells[static_cast<size_t>(i)].ch));
-      if (text_[static_cast<size_t>(i)] != expected) return false;
-      if (!(style_[static_cast<size_t>(i)] == image.cells[static_cast<size_t>(i)].style))
-        return false;
+
+  // The terminal shows the image through view, and blanks in its default colours around it.
+  // With bright_colours false a bright foreground must be bold and backgrounds the dark eight.
+  bool shows(const ScreenImage& image, const View& view = View{},
+             bool bright_colours = true) const {
+    for (int r = 0; r < rows_; ++r) {
+      for (int c = 0; c < columns_; ++c) {
+        const size_t t = static_cast<size_t>(r * columns_ + c);
+        const int row = r - view.top + view.first_row, column = c - view.left;
+        if (!view.shows_row(row) || column < 0 || column >= COLUMNS) {
+          if (!(text_[t].empty() || text_[t] == " ") || !(style_[t] == CellStyle{}) || bold_[t])
+            return false;
+          continue;
+        }
+        const ShownCell& cell = image.cells[static_cast<size_t>(row * COLUMNS + column)];
+        std::string expected;
+        cp437::append_utf8(expected, cp437_glyph(cell.ch));
+        if (text_[t] != expected) return false;
+        CellStyle shown = style_[t];
+        CellStyle wanted = cell.style;
+        if (!bright_colours) {
+          if (shown.foreground >= 8) return false;  // a bright code sent after all
+          shown.foreground = static_cast<uint8_t>(shown.foreground | (bold_[t] ? 8 : 0));
+          wanted.background &= 7;
+        } else if (bold_[t]) {
+          return false;
+        }
+        if (!(shown == wanted)) return false;
+      }
     }
     if (image.cursor.visible != cursor_visible_) return false;
-    return !image.cursor.visible || (row_ == image.cursor.row && column_ == image.cursor.column &&
-                                     shape_ == image.cursor.shape);
+    return !image.cursor.visible ||
+           (row_ == view.terminal_row(image.cursor.row) &&
+            column_ == view.terminal_column(image.cursor.column) && shape_ == image.cursor.shape);
   }
 
  private:
@@ -88,21 +125,17 @@ class TerminalModel {
       }
     }
     if (final == 'H') row_ = n[0] - 1, column_ = n[1] - 1;
-    if (final == 'C') column_ = std::min(COLUMNS - 1, column_ + (n[0] == 0 ? 1 : n[0]));
+    if (final == 'C') column_ = std::min(columns_ - 1, column_ + (n[0] == 0 ? 1 : n[0]));
     if (final == 'D') column_ = std::max(0, column_ - (n[0] == 0 ? 1 : n[0]));
-    if (final == 'K') {  // erases in the current colours (bce)
-      for (int c = column_; c < COLUMNS; ++c) {
-        text_[static_cast<size_t>(row_ * COLUMNS + c)] = " ";
-        style_[static_cast<size_t>(row_ * COLUMNS + c)] = sgr_;
-      }
-    }
-    if (final == 'J') text_.fill(" ");
+    if (final == 'K') erase(row_ * columns_ + column_, (row_ + 1) * columns_);
+    if (final == 'J') erase(0, rows_ * columns_);
     if (final == 'q') shape_ = static_cast<uint8_t>(n[0]);
     if (final == 'h' && p == "?25") cursor_visible_ = true;
     if (final == 'l' && p == "?25") cursor_visible_ = false;
     if (final == 'm') {
       for (int code : n) {
-        if (code == 0) sgr_ = CellStyle{7, 0, false, false}, known_ = true;
+        if (code == 0) sgr_ = CellStyle{}, bold_sgr_ = false, known_ = true;
+        if (code == 1 || code == 22) bold_sgr_ = code == 1;
         if (code == 4 || code == 24) sgr_.underline = code == 4;
         if (code == 5 || code == 25) sgr_.blink = code == 5;
         if (code >= 30 && code <= 37) sgr_.foreground = static_cast<uint8_t>(code - 30);
@@ -112,17 +145,30 @@ class TerminalModel {
       }
     }
   }
+  // Erasing fills in the current colours (bce), which shows where it reaches too far.
+  void erase(int from, int to) {
+    for (int i = from; i < to; ++i) {
+      text_[static_cast<size_t>(i)] = " ";
+      style_[static_cast<size_t>(i)] = sgr_;
+      bold_[static_cast<size_t>(i)] = bold_sgr_;
+    }
+  }
   void glyph(const std::string& utf8) {
     ASSERT_TRUE(known_) << "a glyph before any colour was set";
-    ASSERT_TRUE(row_ >= 0 && row_ < ROWS && column_ >= 0 && column_ < COLUMNS);
-    text_[static_cast<size_t>(row_ * COLUMNS + column_)] = utf8;
-    style_[static_cast<size_t>(row_ * COLUMNS + column_)] = sgr_;
-    if (column_ < COLUMNS - 1) ++column_;  // autowrap is off
+    ASSERT_TRUE(row_ >= 0 && row_ < rows_ && column_ >= 0 && column_ < columns_);
+    const size_t t = static_cast<size_t>(row_ * columns_ + column_);
+    text_[t] = utf8;
+    style_[t] = sgr_;
+    bold_[t] = bold_sgr_;
+    if (column_ < columns_ - 1) ++column_;  // autowrap is off
   }
 
-  std::array<std::string, COLUMNS * ROWS> text_;
-  std::array<CellStyle, COLUMNS * ROWS> style_{};
+  int columns_, rows_;
+  std::vector<std::string> text_;
+  std::vector<CellStyle> style_;
+  std::vector<bool> bold_;
   CellStyle sgr_;
+  bool bold_sgr_ = false;
   bool known_ = false;
   int row_ = 0, column_ = 0;
   bool cursor_visible_ = true;
@@ -164,7 +210,7 @@ TEST(ScreenRenderer, ABlankEndOfARowIsErased) {
   for (int c = 3; c < 17; ++c) at(cut, 5, c).ch = 0x20;
   // The frame that turns text into next, on a terminal that showed text.
   const auto change = [&](const ScreenImage& next, bool erase = true) {
-    ScreenRenderer renderer(erase);
+    ScreenRenderer renderer(erasing(erase));
     renderer.frame(text);
     renderer.invalidate();  // forget the cursor, keep nothing
     renderer.frame(text);
@@ -243,44 +289,86 @@ TEST(ScreenRenderer, TheLastColumnAndTheSymbolCellsArePositionedAfresh) {
   EXPECT_EQ(renderer.frame(image), "\x1b[1;80Ha\r\nb\r\n\n\xE2\x98\xBA\r\x1b[Cc");
 }
 
-// Random edits of the screen, each followed by a frame: the terminal always shows the image.
-// Random edits of the screen (scattered cells and cut rows), each followed by a frame: the
-// terminal always shows the image, whether it erases in the background colour or not.
-TEST(ScreenRenderer, TheTerminalAlwaysShowsTheImageAfterAFrame) {
-  for (bool erase : {true, false}) {
-    std::mt19937 random(1995);
-    const CellStyle styles[] = {{15, 4, false, false},
-                                {11, 1, false, false},
-                                {0, 11, false, false},
-                                {7, 0, true, false},
-                                {7, 0, false, true}};
-    ScreenRenderer renderer(erase);
-    TerminalModel terminal;
-    ScreenImage image = blank_image();
-    for (int round = 0; round < 200; ++round) {
-      const int edits = static_cast<int>(random() % 40);
-      for (int e = 0; e < edits; ++e) {
-        ShownCell& cell = image.cells[random() % image.cells.size()];
-        cell.ch = static_cast<uint8_t>(random() % 256);
-        if (cell.ch == 0) cell.ch = 0x20;
-        cell.style = styles[random() % 5];
-      }
-      if (round % 3 == 0) {  // a row cut short: blanks from a column on
-        const int row = static_cast<int>(random() % ROWS);
-        const CellStyle blank_style = styles[random() % 5];
-        for (int c = static_cast<int>(random() % COLUMNS); c < COLUMNS; ++c)
-          at(image, row, c) = ShownCell{0x20, blank_style};
-      }
-      if (round % 7 == 0) {
-        image.cursor = ShownCursor{random() % 2 == 0, static_cast<uint8_t>(random() % ROWS),
-                                   static_cast<uint8_t>(random() % COLUMNS),
-                                   random() % 2 == 0 ? CURSOR_BLOCK : CURSOR_UNDERLINE};
-      }
-      if (round == 100) renderer.invalidate();
-      terminal.apply(renderer.frame(image));
-      ASSERT_TRUE(terminal.shows(image)) << "after round " << round << (erase ? " erasing" : "");
+// Random edits of the screen (scattered cells and cut rows), each followed by a frame in the view
+// of a terminal of this size: the terminal always shows the image there (a cursor outside the
+// view hidden), and blanks in its own colours around it.
+void random_rounds(const TerminalCapabilities& caps, TerminalSize size, const char* what) {
+  std::mt19937 random(1995);
+  const CellStyle styles[] = {{15, 4, false, false},
+                              {11, 1, false, false},
+                              {0, 11, false, false},
+                              {7, 0, true, false},
+                              {7, 0, false, true}};
+  ScreenRenderer renderer(caps);
+  TerminalModel terminal(size.columns, size.rows);
+  ScreenImage image = blank_image();
+  for (int round = 0; round < 200; ++round) {
+    const int edits = static_cast<int>(random() % 40);
+    for (int e = 0; e < edits; ++e) {
+      ShownCell& cell = image.cells[random() % image.cells.size()];
+      cell.ch = static_cast<uint8_t>(random() % 256);
+      if (cell.ch == 0) cell.ch = 0x20;
+      cell.style = styles[random() % 5];
     }
+    if (round % 3 == 0) {  // a row cut short: blanks from a column on
+      const int row = static_cast<int>(random() % ROWS);
+      const CellStyle blank_style = styles[random() % 5];
+      for (int c = static_cast<int>(random() % COLUMNS); c < COLUMNS; ++c)
+        at(image, row, c) = ShownCell{0x20, blank_style};
+    }
+    if (round % 7 == 0) {
+      image.cursor = ShownCursor{random() % 2 == 0, static_cast<uint8_t>(random() % ROWS),
+                                 static_cast<uint8_t>(random() % COLUMNS),
+                                 random() % 2 == 0 ? CURSOR_BLOCK : CURSOR_UNDERLINE};
+    }
+    if (round == 100) renderer.invalidate();
+    const View view = *view_for(size, image.cursor.visible && image.cursor.row == ROWS - 1);
+    terminal.apply(renderer.frame(image, view));
+    ScreenImage seen = image;
+    seen.cursor.visible = image.cursor.visible && view.shows_row(image.cursor.row);
+    ASSERT_TRUE(terminal.shows(seen, view, caps.bright_colours))
+        << what << ", after round " << round;
   }
+}
+
+TEST(ScreenRenderer, TheTerminalAlwaysShowsTheImageAfterAFrame) {
+  random_rounds(erasing(true), {80, 25}, "erasing");
+  random_rounds(erasing(false), {80, 25}, "not erasing");
+}
+
+// Centred in a larger terminal, the screen's blank row ends are not erased into the surround;
+// at 80x24 the view follows the cursor into row 24 and back; with eight colours bright is bold.
+TEST(ScreenRenderer, EveryViewAndEveryPaletteShowsTheImage) {
+  TerminalCapabilities eight = erasing(true);
+  eight.bright_colours = false;
+  random_rounds(erasing(true), {100, 30}, "100x30");
+  random_rounds(erasing(true), {81, 25}, "81x25");
+  random_rounds(erasing(true), {80, 24}, "80x24");
+  random_rounds(erasing(true), {120, 24}, "120x24");
+  random_rounds(eight, {80, 25}, "eight colours");
+  random_rounds(eight, {90, 24}, "eight colours, 90x24");
+}
+
+TEST(ScreenRenderer, ANewViewRepaintsInIt) {
+  ScreenRenderer renderer;
+  ScreenImage image = blank_image();
+  at(image, 0, 0).ch = 'A';
+  at(image, 24, 0).ch = 'Z';
+  const View pages = *view_for({80, 24}, false), prompt = *view_for({80, 24}, true);
+  TerminalModel terminal(80, 24);
+  terminal.apply(renderer.frame(image, pages));
+  EXPECT_TRUE(terminal.shows(image, pages));
+  image.cursor = ShownCursor{true, 24, 44, CURSOR_UNDERLINE};
+  const std::string repaint = renderer.frame(image, prompt);
+  EXPECT_EQ(repaint.rfind("\x1b[0m\x1b[2J", 0), 0u);
+  terminal.apply(repaint);
+  EXPECT_TRUE(terminal.shows(image, prompt));
+  EXPECT_EQ(renderer.frame(image, prompt), "");
+
+  TerminalModel large(100, 31);
+  const View centred = *view_for({100, 31}, true);
+  large.apply(renderer.frame(image, centred));
+  EXPECT_TRUE(large.shows(image, centred));
 }
 
 TEST(ScreenImageOfTheMachine, ColourScreenWithItsCursor) {
@@ -328,27 +416,6 @@ TEST(CursorShape, BlockWhenItCoversHalfTheCell) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(cursor_shape(c.start, c.end, c.height), c.shape) << int{c.start} << "/" << int{c.end};
-}
-
-TEST(SizeNotice, SaysWhatIsNeededWithinTheTerminal) {
-  const std::string notice = size_notice(30, 10);
-  EXPECT_THAT(notice, HasSubstr("80x25"));
-  EXPECT_THAT(notice, HasSubstr("30x10"));
-  EXPECT_THAT(notice, HasSubstr("\x1b[?25l"));
-  EXPECT_THAT(notice, Not(HasSubstr("\x1b[11;")));  // no row below the tenth
-  // Every line fits 30 columns: the text between two positions has at most 30 characters.
-  size_t pos = notice.find("\x1b[1;1H");
-  ASSERT_NE(pos, std::string::npos);
-  while (pos != std::string::npos) {
-    const size_t start = notice.find('H', pos) + 1;
-    const size_t next = notice.find("\x1b[", start);
-    const std::string line =
-        notice.substr(start, next == std::string::npos ? std::string::npos : next - start);
-    size_t characters = 0;
-    for (unsigned char c : line) characters += (c & 0xC0) != 0x80;
-    EXPECT_LE(characters, 30u) << line;
-    pos = next;
-  }
 }
 
 }  // namespace

@@ -13,18 +13,22 @@ TerminalFrontEnd::~TerminalFrontEnd() = default;
 std::optional<std::string> TerminalFrontEnd::prepare(const runtime::RuntimeConfig& config) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     return "standard input and standard output must be a terminal";
+  std::string refusal;
+  caps_ = terminal_capabilities(std::getenv("TERM"), refusal);
+  if (!caps_) return refusal;
+  caps_->erase_in_background =
+      runtime::erases_in_background(std::getenv("STY"), std::getenv("TMUX"));
   mouse_ = config.mouse;
   return std::nullopt;
 }
 
 std::optional<std::string> TerminalFrontEnd::begin(emu::Machine& machine) {
   try {
-    session_ = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO, mouse_);
+    session_ = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO, *caps_, mouse_);
   } catch (const std::exception& e) {
     return std::string("cannot use the terminal: ") + e.what();
   }
-  screen_ = std::make_unique<terminal::FrontEnd>(
-      machine, *session_, runtime::erases_in_background(std::getenv("STY"), std::getenv("TMUX")));
+  screen_ = std::make_unique<terminal::FrontEnd>(machine, *session_, *caps_);
   screen_->attach();
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 
 #include "frontends/runtime/front_end.h"
 #include "frontends/terminal/front_end.h"
+#include "frontends/terminal/terminal_capabilities.h"
 #include "frontends/terminal/terminal_session.h"
 
 namespace terminal {
@@ -18,13 +19,15 @@ class TerminalFrontEnd : public runtime::FrontEnd {
   TerminalFrontEnd();
   ~TerminalFrontEnd() override;
 
-  // Refuses when standard input or output is not a terminal.
+  // Refuses when standard input or output is not a terminal, or when the terminal TERM names
+  // cannot place its cursor (its capabilities are read here, before anything is written).
   std::optional<std::string> prepare(const runtime::RuntimeConfig& config) override;
   std::optional<std::string> begin(emu::Machine& machine) override;
   std::vector<std::string> end(emu::Machine& machine, bool out_of_input) override;
 
  private:
   bool mouse_ = true;
+  std::optional<TerminalCapabilities> caps_;
   std::unique_ptr<TerminalSession> session_;
   std::unique_ptr<terminal::FrontEnd> screen_;
 };

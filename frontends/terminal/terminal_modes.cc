@@ -2,6 +2,25 @@
 
 namespace terminal {
 
+std::string enter_sequence(const TerminalCapabilities& caps, bool mouse) {
+  std::string out = caps.enter_screen;
+  out += "\x1b[?7l\x1b[?25l";
+  if (mouse && caps.mouse) out += MOUSE_ON_SEQUENCE;
+  if (caps.xterm_modes) out += KEYBOARD_ON_SEQUENCE;
+  return out;
+}
+
+std::string leave_sequence(const TerminalCapabilities& caps) {
+  std::string out;
+  if (caps.mouse) out += MOUSE_OFF_SEQUENCE;
+  if (caps.xterm_modes) out += KEYBOARD_OFF_SEQUENCE;
+  out += "\x1b[?1l\x1b>\x1b[0m";
+  if (caps.xterm_modes) out += "\x1b[0 q";
+  out += "\x1b[?25h\x1b[?7h";
+  out += caps.enter_screen.empty() ? caps.clear_screen : caps.leave_screen;
+  return out;
+}
+
 termios raw_mode(termios t) {
   t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
                                       IXON | IXOFF);

@@ -7,37 +7,57 @@
 namespace terminal {
 namespace {
 
-TEST(TerminalModes, RestoreUndoesEveryModeTheProgramSets) {
-  const std::string restore(RESTORE_SEQUENCE);
+TEST(TerminalModes, LeavingUndoesEveryModeTheStartSets) {
+  const TerminalCapabilities xterm;
+  const std::string enter = enter_sequence(xterm, /*mouse=*/true);
+  const std::string leave = leave_sequence(xterm);
   const struct {
     const char* what;
-    const char* bytes;
-  } parts[] = {
-      {"SGR mouse encoding off", "\x1b[?1006l"},
-      {"any-motion tracking off", "\x1b[?1003l"},
-      {"button tracking off", "\x1b[?1002l"},
-      {"press tracking off", "\x1b[?1000l"},
-      {"cursor keys normal", "\x1b[?1l"},
-      {"keypad mode off", "\x1b>"},
-      {"colours plain", "\x1b[0m"},
-      {"cursor shape reset", "\x1b[0 q"},
-      {"cursor visible", "\x1b[?25h"},
-      {"autowrap on", "\x1b[?7h"},
-      {"alternate screen left", "\x1b[?1049l"},
+    const char* on;
+    const char* off;
+  } modes[] = {
+      {"alternate screen", "\x1b[?1049h", "\x1b[?1049l"},
+      {"autowrap", "\x1b[?7l", "\x1b[?7h"},
+      {"cursor", "\x1b[?25l", "\x1b[?25h"},
+      {"button-event tracking", "\x1b[?1002h", "\x1b[?1002l"},
+      {"SGR mouse encoding", "\x1b[?1006h", "\x1b[?1006l"},
+      {"kitty keyboard flags", "\x1b[>1u", "\x1b[<u"},
+      {"modifyOtherKeys", "\x1b[>4;2m", "\x1b[>4m"},
   };
-  size_t last = 0;
-  for (const auto& part : parts) {
-    const size_t at = restore.find(part.bytes);
-    ASSERT_NE(at, std::string::npos) << part.what;
-    EXPECT_GE(at, last) << part.what << " out of order";
-    last = at;
+  for (const auto& mode : modes) {
+    EXPECT_NE(enter.find(mode.on), std::string::npos) << mode.what << " not set";
+    EXPECT_NE(leave.find(mode.off), std::string::npos) << mode.what << " not undone";
   }
-  // The screen is left last, so that the user's screen comes back with the modes undone.
-  EXPECT_EQ(restore.size() - last, std::string("\x1b[?1049l").size());
-  // What the start turns on, the restore turns off.
-  EXPECT_NE(std::string(ENTER_SEQUENCE).find("\x1b[?1049h"), std::string::npos);
-  EXPECT_NE(std::string(ENTER_SEQUENCE).find("\x1b[?7l"), std::string::npos);
-  EXPECT_EQ(MOUSE_ON_SEQUENCE, "\x1b[?1003h\x1b[?1006h");
+  // Hovering must report nothing: no any-motion tracking, and it is off at the end all the same.
+  EXPECT_EQ(enter.find("\x1b[?1003h"), std::string::npos);
+  EXPECT_NE(leave.find("\x1b[?1003l"), std::string::npos);
+  EXPECT_NE(leave.find("\x1b[?1000l"), std::string::npos);
+  // kitty keeps its keyboard flags per screen: pushed on the alternate screen, popped before it
+  // is left. The user's screen comes back last, with every mode undone.
+  EXPECT_GT(enter.find("\x1b[>1u"), enter.find("\x1b[?1049h"));
+  EXPECT_EQ(leave.size() - leave.rfind("\x1b[?1049l"), std::string("\x1b[?1049l").size());
+  for (const char* also : {"\x1b[?1l", "\x1b>", "\x1b[0m", "\x1b[0 q"})
+    EXPECT_NE(leave.find(also), std::string::npos) << also;
+  // Without the mouse, no reporting is switched on.
+  EXPECT_EQ(enter_sequence(xterm, /*mouse=*/false).find("\x1b[?100"), std::string::npos);
+}
+
+// A terminal outside the xterm family (the Linux console) gets none of xterm's private modes,
+// and, having no alternate screen, its screen cleared at the end.
+TEST(TerminalModes, ATerminalWithoutXtermsModesGetsNoneOfThem) {
+  TerminalCapabilities console;
+  console.enter_screen = console.leave_screen = "";
+  console.clear_screen = "\x1b[H\x1b[J";
+  console.xterm_modes = console.mouse = false;
+  const std::string enter = enter_sequence(console, /*mouse=*/true);
+  const std::string leave = leave_sequence(console);
+  EXPECT_EQ(enter, "\x1b[?7l\x1b[?25l");
+  for (const std::string& bytes : {enter, leave}) {
+    for (const char* absent : {"\x1b[?1049", "\x1b[?100", "u", "\x1b[>", " q"})
+      EXPECT_EQ(bytes.find(absent), std::string::npos) << absent;
+  }
+  EXPECT_EQ(leave.substr(leave.size() - 6), "\x1b[H\x1b[J");
+  EXPECT_NE(leave.find("\x1b[?25h\x1b[?7h"), std::string::npos);
 }
 
 TEST(TerminalModes, RawModePassesEveryByteAndKeepsTheRest) {

@@ -1,26 +1,28 @@
 // The user's terminal while a program runs: raw mode and the program's screen modes on start,
-// and the user's terminal back exactly as it was at the end, on a signal that ends the process
-// and on a crash. One session exists at a time.
+// and the user's terminal back exactly as it was at the end, on a signal that ends the process,
+// on a crash, and while the program is stopped (Ctrl-Z or SIGTSTP, as in less): on SIGCONT raw
+// mode and the modes come back and the screen is to be drawn anew. One session exists at a time.
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 #include <sys/types.h>
 #include <termios.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "frontends/terminal/screen_view.h"
+#include "frontends/terminal/terminal_capabilities.h"
 
 namespace terminal {
 
-struct TerminalSize {
-  int columns;
-  int rows;
-};
-
 class TerminalSession {
  public:
-  // Saves in_fd's modes and switches to the program's modes (mouse reporting too, when mouse).
-  // Throws std::system_error when in_fd is not a terminal.
-  TerminalSession(int in_fd, int out_fd, bool mouse);
+  // Saves in_fd's modes and switches to the program's modes (mouse reporting too, when mouse
+  // and the terminal reports it). Throws std::system_error when in_fd is not a terminal.
+  TerminalSession(int in_fd, int out_fd, const TerminalCapabilities& caps, bool mouse);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -33,18 +35,27 @@ class TerminalSession {
   TerminalSize size() const;
 
   int input_fd() const { return in_fd_; }
-  // Readable after SIGWINCH.
+  // Readable when the screen is to be drawn anew: after SIGWINCH, and after SIGCONT.
   int resize_fd() const { return resize_read_fd_; }
-  // Empties the resize signal; true when the terminal was resized since the last call.
+  // Empties that signal; true when the terminal was resized or the program continued since the
+  // last call.
   bool take_resize();
 
-  // The user's terminal back: mouse reporting off (and its last reports swallowed), the modes of
-  // RESTORE_SEQUENCE, the saved termios, the signal handlers as they were. Runs once.
+  // The byte the user's terminal stops a job with (its VSUSP, Ctrl-Z), if it has one.
+  std::optional<uint8_t> suspend_byte() const;
+  // Stops the program's job as that key would in the shell: the terminal is restored first, and
+  // set up again when the job is continued (resize_fd then becomes readable).
+  void suspend();
+
+  // The user's terminal back: mouse reporting and the keyboard modes off, the modes of
+  // leave_sequence, the saved termios, the signal handlers as they were. Runs once, at once:
+  // nothing is waited for, and what the user has typed stays for the shell.
   void restore();
 
  private:
   int in_fd_, out_fd_;
-  bool mouse_;
+  std::string enter_, leave_;
+  termios saved_{};
   bool active_ = false;
   int resize_read_fd_ = -1;
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# pageview in a real terminal: tmux runs it in an 80x25 pane, send-keys types and clicks,
-# capture-pane reads the screen. One case per run:
+# pageview in a real terminal: tmux runs it in an 80x25 pane (or another size), send-keys types
+# and clicks, capture-pane reads the screen. One case per run:
 #   pageview_in_tmux.sh <pageview> <its document> <empty runtime> <case>
 set -euo pipefail
 
@@ -30,13 +30,23 @@ echo "the shell after the program"
 exec sleep 600
 PANE
 
-# start [VAR=value ...]: the program in a new 80x25 pane, with these variables.
+# start [--small | --size WxH] [VAR=value ...]: the program in a new pane of 80x25 (60x20, WxH),
+# with these variables.
 start() {
   local size=(-x 80 -y 25)
   if [ "${1:-}" = "--small" ]; then size=(-x 60 -y 20); shift; fi
+  if [ "${1:-}" = "--size" ]; then size=(-x "${2%x*}" -y "${2#*x}"); shift 2; fi
   local vars=()
   for v in "$@"; do vars+=(-e "$v"); done
   tm new-session -d "${size[@]}" "${vars[@]}" -e LC_ALL=C.UTF-8 sh "$work/pane.sh" "$work" "$program"
+}
+
+# start_job: the same, as a job that an interactive shell with job control runs in the pane.
+start_job() {
+  tm new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 -e PS1='job-shell$ ' bash --norc --noprofile -i
+  until_true "the job shell's prompt" shows 'job-shell$'
+  tm send-keys -t 0 -l "sh $work/pane.sh $work $program"
+  tm send-keys -t 0 Enter
 }
 
 screen() { tm capture-pane -p -t 0; }
@@ -60,6 +70,20 @@ status_row=' ESC:Ende   F1:Hilfe  S:Suche  W:Wiederhole Suche  #:Seite  Pos1  En
 
 row_is() { [ "$(row "$1")" = "$2" ]; }
 page_from() { row_is 0 "$(line "$1")" && row_is 23 "$(line $(($1 + 23)))"; }
+# centred_page_from <first line> <rows above> <columns left>: the page of a centred screen.
+centred_page_from() {
+  local top=$2 indent
+  indent=$(printf "%${3}s" '')
+  for i in 0 23; do
+    [ "$(row $((top + i)))" = "$(printf '%s%s' "$indent" "$(line $(($1 + i)))" | sed 's/ *$//')" ] || return 1
+  done
+}
+shows() { screen | grep -qF -- "$1"; }
+# bytes <text>: the text typed into the pane byte for byte (escape sequences as a terminal sends).
+bytes() { tm send-keys -t 0 -H $(printf '%s' "$1" | od -An -tx1); }
+pid() { cat "$work/pid"; }
+stopped() { ps -o stat= -p "$1" | grep -q T; }
+pane_stty() { stty -F "$(flags '#{pane_tty}')" -g; }
 ended() { [ -s "$work/status" ] && [ -s "$work/stty.after" ]; }
 flags() { tm display -p -t 0 "$1"; }
 
@@ -85,8 +109,9 @@ case "$case" in
     tm capture-pane -p -e -t 0 -S 24 -E 24 | grep -qE $'\e\\[([0-9;]*;)?93(;[0-9;]*)?m' || fail "status row not bright yellow"
     tm capture-pane -p -e -t 0 -S 24 -E 24 | grep -qE $'\e\\[([0-9;]*;)?41(;[0-9;]*)?m' || fail "status row not on red"
     tm capture-pane -p -e -t 0 -S 13 -E 13 | grep -qE $'\e\\[([0-9;]*;)?44(;[0-9;]*)?m' || fail "page not on blue"
-    [ "$(flags '#{cursor_flag} #{alternate_on} #{wrap_flag} #{mouse_all_flag} #{mouse_sgr_flag}')" = "0 1 0 1 1" ] ||
-      fail "running modes: $(flags '#{cursor_flag} #{alternate_on} #{wrap_flag} #{mouse_all_flag} #{mouse_sgr_flag}')"
+    # Button-event tracking, not any-motion tracking: hovering reports nothing.
+    running='#{cursor_flag} #{alternate_on} #{wrap_flag} #{mouse_button_flag} #{mouse_all_flag} #{mouse_sgr_flag}'
+    [ "$(flags "$running")" = "0 1 0 1 0 1" ] || fail "running modes: $(flags "$running")"
     ;;
   paging)
     start
@@ -159,7 +184,7 @@ case "$case" in
     ;;
   small_terminal)
     start --small
-    until_true "the notice" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -q '80x25.*60x20'"
+    until_true "the notice" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -q '80x24.*60x20'"
     tm send-keys -t 0 NPage  # not for a program the user cannot see
     tm resize-window -t 0 -x 80 -y 25
     until_true "the first page once resized" page_from 0
@@ -193,6 +218,136 @@ case "$case" in
     check_restored
     [ "$(cat "$work/status")" = 1 ] || fail "exit status $(cat "$work/status") after a failed print job"
     grep -q "^$(basename "$program"): .*exited with status 3" "$work/stderr" || fail "stderr: $(cat "$work/stderr")"
+    ;;
+  hover)
+    # The pointer passing over the window (even from a terminal that reports it) moves nothing:
+    # the next PgDn pages.
+    start
+    until_true "the first page" page_from 0
+    bytes $'\e[<35;10;5M\e[<35;10;9M\e[<35;40;20M\e[<35;2;2M'
+    tm send-keys -t 0 NPage
+    until_true "the second page after hovering and PgDn" page_from 24
+    tm send-keys -t 0 NPage
+    until_true "the third page" page_from 48
+    tm send-keys -t 0 Escape
+    check_restored
+    ;;
+  size_80x24)
+    # 80x24: the page rows while reading, rows 1-24 while a prompt is typed on the status row.
+    start --size 80x24
+    until_true "the first page" page_from 0
+    tm send-keys -t 0 NPage
+    until_true "the second page" page_from 24
+    tm send-keys -t 0 s
+    until_true "the search prompt in the last row" sh -c "$(declare -f tm screen row); socket=$socket; row 23 | grep -q '^ ESC:Ende.* Such:'"
+    row_is 0 "$(line 25)" || fail "row 0 during the prompt: '$(row 0)'"
+    tm send-keys -t 0 -l 'qqqxz'
+    tm send-keys -t 0 Enter
+    until_true "the page rows after the search" page_from 24
+    tm send-keys -t 0 3
+    until_true "the page prompt in the last row" sh -c "$(declare -f tm screen row); socket=$socket; row 23 | grep -q 'Seite:'"
+    tm send-keys -t 0 1 Enter
+    until_true "page 1 after the jump" page_from 0
+    tm send-keys -t 0 F1
+    until_true "the help" shows 'ESC: Return'
+    shows 'Alt-D' || fail "the help without its keys"
+    tm send-keys -t 0 Escape
+    until_true "the page after the help" page_from 0
+    tm send-keys -t 0 Escape
+    check_restored
+    [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+    ;;
+  notice_escape)
+    start --small
+    until_true "the notice" shows 'ESC'
+    tm send-keys -t 0 Escape
+    check_restored
+    [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after ESC in the notice"
+    ;;
+  centred)
+    # 100x31: the screen centred (3 rows above, 10 columns left), the surround in the
+    # terminal's own colours, a click in the middle of the screen counted there.
+    start --size 100x31
+    until_true "the centred first page" centred_page_from 0 3 10
+    [ "$(row 27)" = "          $status_row" ] || fail "status row: '$(row 27)'"
+    tm capture-pane -p -e -t 0 -S 0 -E 2 | grep -q $'\e\[' && fail "colours above the screen"
+    tm capture-pane -p -e -t 0 -S 3 -E 3 | grep -q $'^          \e\[' || fail "colours left of the screen"
+    bytes $'\e[<0;50;15M\e[<0;50;15m'
+    until_true "the second page after a click" centred_page_from 24 3 10
+    tm send-keys -t 0 Escape
+    check_restored
+    ;;
+  alt_forms)
+    # Alt-D and Alt-P as the kitty keyboard protocol and xterm's modifyOtherKeys send them; Alt-]
+    # ends the program as ESC does.
+    start
+    until_true "the first page" page_from 0
+    for alt_d in $'\e[100;3u' $'\e[27;3;100~' $'\ed'; do
+      bytes "$alt_d"
+      until_true "the export question after $(printf %q "$alt_d")" shows 'Weiter  j/n'
+      tm send-keys -t 0 n
+      until_true "the page after the question" page_from 0
+    done
+    bytes $'\e[112;3u'
+    until_true "the printer question" shows 'Drucker bereit j/n'
+    tm send-keys -t 0 n
+    until_true "the page after the question" page_from 0
+    bytes $'\e[93;3u'
+    check_restored
+    [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after Alt-]"
+    [ ! -e "$work/INFOTXT.TXT" ] || fail "an export file after n"
+    ;;
+  ctrl_c_kitty)
+    # Under the kitty keyboard protocol Ctrl-C arrives as CSI 99;5u and still ends at once.
+    start
+    until_true "the first page" page_from 0
+    bytes $'\e[99;5u'
+    check_restored
+    [ "$(cat "$work/status")" = 130 ] || fail "exit status $(cat "$work/status") after Ctrl-C"
+    ;;
+  sigtstp | ctrl_z)
+    # Stopped, the program leaves the shell's terminal as it was; continued, it draws its whole
+    # screen again in its own modes. Ctrl-Z stops the whole job, and fg brings it back.
+    start_job
+    until_true "the first page" page_from 0
+    until_true "the program's process id" test -s "$work/pid"
+    if [ "$case" = sigtstp ]; then
+      kill -TSTP "$(pid)"
+    else
+      tm send-keys -t 0 C-z
+    fi
+    until_true "the program stopped" stopped "$(pid)"
+    if [ "$case" = ctrl_z ]; then
+      stopped "$(ps -o ppid= -p "$(pid)" | tr -d ' ')" || fail "the rest of the job goes on"
+      until_true "the job shell's prompt" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -q 'Stopped'"
+    fi
+    modes=$(flags '#{alternate_on} #{cursor_flag} #{wrap_flag} #{keypad_cursor_flag} #{mouse_any_flag}')
+    [ "$modes" = "0 1 1 0 0" ] || fail "terminal modes while stopped: $modes"
+    if [ "$case" = sigtstp ]; then
+      [ "$(pane_stty)" = "$(cat "$work/stty.before")" ] || fail "stty while stopped: $(pane_stty)"
+    else  # the job shell's line editor has the terminal; a command it runs gets the modes of before
+      tm send-keys -t 0 -l "stty -g > $work/stty.stopped"
+      tm send-keys -t 0 Enter
+      until_true "stty in the job shell" test -s "$work/stty.stopped"
+      cmp -s "$work/stty.before" "$work/stty.stopped" || fail "stty while stopped: $(cat "$work/stty.stopped")"
+    fi
+    until_true "the shell's screen while stopped" shows 'the shell before the program'
+    if [ "$case" = sigtstp ]; then
+      kill -CONT "$(pid)"
+    else
+      tm send-keys -t 0 -l fg
+      tm send-keys -t 0 Enter
+    fi
+    until_true "the page drawn again" page_from 0
+    until_true "the status row drawn again" row_is 24 "$status_row"
+    modes=$(flags '#{alternate_on} #{cursor_flag} #{mouse_button_flag}')
+    [ "$modes" = "1 0 1" ] || fail "terminal modes once continued: $modes"
+    stty -F "$(flags '#{pane_tty}')" -a | grep -q -- '-icanon' || fail "not in raw mode once continued"
+    tm send-keys -t 0 NPage  # no key reached the program for the stop
+    until_true "the second page" page_from 24
+    tm send-keys -t 0 Escape
+    check_restored
+    [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
     ;;
   refusals)
     # No terminal, a bad display, an empty runtime: one line and exit status 2, before the

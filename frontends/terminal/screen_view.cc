@@ -1,0 +1,84 @@
+#include "frontends/terminal/screen_view.h"
+
+#include <string_view>
+#include <vector>
+
+#include "cp437/cp437.h"
+
+namespace terminal {
+namespace {
+
+void append_cup(std::string& out, int row, int column) {
+  out += "\x1b[";
+  out += std::to_string(row + 1);
+  out += ';';
+  out += std::to_string(column + 1);
+  out += 'H';
+}
+
+// Words of text laid out in lines of at most width columns (a longer word is cut).
+std::vector<std::u32string> wrap(std::u32string_view text, int width) {
+  std::vector<std::u32string> lines;
+  std::u32string line;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find(U' ', pos);
+    if (end == std::u32string_view::npos) end = text.size();
+    std::u32string word(text.substr(pos, end - pos));
+    pos = end + 1;
+    while (static_cast<int>(word.size()) > width) {
+      if (!line.empty()) lines.push_back(std::move(line)), line.clear();
+      lines.push_back(word.substr(0, static_cast<size_t>(width)));
+      word.erase(0, static_cast<size_t>(width));
+    }
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += U' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::u32string widen(std::string_view ascii) { return std::u32string(ascii.begin(), ascii.end()); }
+
+}  // namespace
+
+std::optional<View> view_for(TerminalSize size, bool cursor_in_last_row) {
+  if (size.columns < COLUMNS || size.rows < ROWS - 1) return std::nullopt;
+  View view;
+  if (size.rows == ROWS - 1) {
+    view.rows = ROWS - 1;
+    view.first_row = cursor_in_last_row ? 1 : 0;
+  }
+  view.top = (size.rows - view.rows) / 2;
+  view.left = (size.columns - COLUMNS) / 2;
+  view.to_right_edge = view.left + COLUMNS == size.columns;
+  return view;
+}
+
+std::string size_notice(int columns, int rows) {
+  const std::string now = std::to_string(columns) + "x" + std::to_string(rows);
+  const std::u32string paragraphs[] = {
+      U"Das Fenster ist zu klein: mindestens 80x24 Zeichen n\u00F6tig, jetzt " + widen(now) +
+          U". Bitte vergr\u00F6\u00DFern; ESC oder die rechte Maustaste beendet das Programm.",
+      U"The terminal is too small: at least 80x24 needed, now " + widen(now) +
+          U". Please enlarge it; ESC or the right mouse button ends the program.",
+  };
+  std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
+  int row = 0;
+  const int width = columns > 0 ? columns : 1;
+  for (const auto& paragraph : paragraphs) {
+    for (const auto& line : wrap(paragraph, width)) {
+      if (row >= rows) break;
+      append_cup(out, row++, 0);
+      for (char32_t c : line) cp437::append_utf8(out, c);
+    }
+    ++row;  // a blank line between the languages
+  }
+  return out;
+}
+
+}  // namespace terminal

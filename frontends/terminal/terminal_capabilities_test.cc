@@ -1,0 +1,134 @@
+#include "frontends/terminal/terminal_capabilities.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace terminal {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+std::optional<TerminalCapabilities> of(const char* term, std::string* refusal = nullptr) {
+  std::string why;
+  std::optional<TerminalCapabilities> caps = terminal_capabilities(term, why);
+  EXPECT_EQ(caps.has_value(), why.empty()) << term;
+  if (refusal) *refusal = why;
+  return caps;
+}
+
+// The entries of this machine's terminfo database for the terminals the programs are made for.
+TEST(TerminalCapabilities, TheXtermFamilyGetsItsModesAndTheLinuxConsoleNone) {
+  const struct {
+    const char* term;
+    bool alternate_screen, xterm_modes, bright_colours;
+  } cases[] = {
+      {"xterm-256color", true, true, true},  {"tmux-256color", true, true, true},
+      {"screen-256color", true, true, true}, {"screen", true, true, false},
+      {"xterm", true, true, false},          {"rxvt-unicode-256color", true, true, true},
+      {"linux", false, false, false},        {"vt100", false, false, false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<TerminalCapabilities> caps = of(c.term);
+    ASSERT_TRUE(caps) << c.term;
+    EXPECT_EQ(!caps->enter_screen.empty(), c.alternate_screen) << c.term;
+    EXPECT_EQ(!caps->leave_screen.empty(), c.alternate_screen) << c.term;
+    EXPECT_EQ(caps->xterm_modes, c.xterm_modes) << c.term;
+    EXPECT_EQ(caps->mouse, c.xterm_modes) << c.term;
+    EXPECT_EQ(caps->bright_colours, c.bright_colours) << c.term;
+  }
+  EXPECT_EQ(of("xterm-256color")->enter_screen.rfind("\x1b[?1049h", 0), 0u);
+  EXPECT_EQ(of("linux")->clear_screen, "\x1b[H\x1b[J");
+  EXPECT_EQ(of("vt100")->clear_screen, "\x1b[H\x1b[J");  // its delay ($<50>) left out
+}
+
+TEST(TerminalCapabilities, ATerminalThatCannotPlaceItsCursorIsRefusedInOneLine) {
+  for (const char* term : {static_cast<const char*>(nullptr), "", "dumb"}) {
+    std::string refusal;
+    EXPECT_FALSE(of(term, &refusal)) << (term ? term : "unset");
+    EXPECT_THAT(refusal, HasSubstr("TERM"));
+    EXPECT_EQ(refusal.find('\n'), std::string::npos);
+  }
+}
+
+TEST(TerminalCapabilities, ANameTheDatabaseLacksIsTakenAsXtermCompatible) {
+  EXPECT_EQ(of("lesomatik-no-such-terminal"), TerminalCapabilities{});
+}
+
+// Entries compiled for the test with tic, found where a user keeps their own: $TERMINFO and
+// ~/.terminfo.
+class OwnEntries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("lesomatik-terminfo-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "home");
+    for (const char* name : {"TERMINFO", "HOME", "TERMINFO_DIRS"}) {
+      const char* value = ::getenv(name);
+      saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    ::unsetenv("TERMINFO_DIRS");
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+    fs::remove_all(dir);
+  }
+  // Compiles source into the database at into.
+  void compile(const std::string& source, const fs::path& into) {
+    const fs::path file = dir / "entry.src";
+    std::ofstream(file) << source;
+    fs::create_directories(into);
+    const std::string command = "tic -x -o '" + into.string() + "' '" + file.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  fs::path dir;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(OwnEntries, AreReadFromTerminfoAndFromTheHomeDirectory) {
+  compile(
+      "lesomatik-own|own ANSI terminal, 16 colours,\n"
+      "  colors#16, cup=\\E[%i%p1%d;%p2%dH, smcup=\\E[?1049h, rmcup=\\E[?1049l,\n"
+      "  clear=\\E[2J\\E[H, kmous=\\E[M,\n"
+      "lesomatik-nocup|a terminal that cannot address its cursor,\n"
+      "  clear=\\E[2J, cols#80,\n"
+      "lesomatik-vt52|cursor addressing that is not ANSI,\n"
+      "  cup=\\EY%p1%' '%+%c%p2%' '%+%c, clear=\\EH\\EJ,\n",
+      dir / "db");
+  ::setenv("TERMINFO", (dir / "db").c_str(), 1);
+  ::setenv("HOME", (dir / "home").c_str(), 1);
+  std::optional<TerminalCapabilities> own = of("lesomatik-own");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->clear_screen, "\x1b[2J\x1b[H");
+  EXPECT_TRUE(own->xterm_modes && own->mouse && own->bright_colours);
+  std::string refusal;
+  EXPECT_FALSE(of("lesomatik-nocup", &refusal));
+  EXPECT_THAT(refusal, HasSubstr("cannot place its cursor"));
+  EXPECT_FALSE(of("lesomatik-vt52", &refusal));
+  EXPECT_THAT(refusal, HasSubstr("ANSI"));
+
+  ::unsetenv("TERMINFO");
+  compile(
+      "lesomatik-home|in the home directory, eight colours,\n"
+      "  colors#8, cup=\\E[%i%p1%d;%p2%dH, clear=\\E[H\\E[J,\n",
+      dir / "home" / ".terminfo");
+  std::optional<TerminalCapabilities> home = of("lesomatik-home");
+  ASSERT_TRUE(home);
+  EXPECT_FALSE(home->bright_colours);
+  EXPECT_TRUE(home->enter_screen.empty());
+  EXPECT_EQ(of("lesomatik-own"), TerminalCapabilities{}) << "$TERMINFO no longer set";
+}
+
+}  // namespace
+}  // namespace terminal

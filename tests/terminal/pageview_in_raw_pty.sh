@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# pageview in a bare pseudo-terminal (script(1)), where every byte the program writes can be
+# seen, also those tmux would take for itself. One case per run:
+#   pageview_in_raw_pty.sh <pageview> <case>
+set -euo pipefail
+
+program=$(realpath -m "$1") case=$2
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+
+fail() { echo "FAIL ($case): $*" >&2; exit 1; }
+[ -x "$program" ] || fail "$program is not built"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# run TERM [input script...]: the program in a pty with that TERM; the input is typed by the
+# commands given (a shell snippet with sleeps and printf), then the pty stays open 0.3 s.
+# Afterwards "$work/out" holds every byte the pty showed, and the shell in it has printed
+# "rc=<exit status>" and, from what was typed after the program ended, one line.
+run() {
+  local term=$1 input=$2
+  (eval "$input"; sleep 0.3) |
+    env TERM="$term" timeout 20 script -qec "'$program'; echo rc=\$?; head -n 1" /dev/null > "$work/out" ||
+    true
+}
+has() { grep -qaF -- "$1" "$work/out"; }
+lacks() { ! grep -qaE -- "$1" "$work/out"; }
+shown() { od -c "$work/out" | head -20 >&2; }
+
+case "$case" in
+  refused_dumb)
+    # One line and exit status 2, before anything else reaches the terminal.
+    for term in dumb ""; do
+      run "$term" "sleep 0.5; printf 'after\n'"
+      first=$(head -n 1 "$work/out" | tr -d '\r')
+      [[ "$first" == "$(basename "$program"): "*"TERM"* ]] || { shown; fail "TERM='$term': '$first'"; }
+      [ "$(sed -n 2p "$work/out" | tr -d '\r')" = rc=2 ] || { shown; fail "TERM='$term': no exit status 2"; }
+      lacks $'\e' || { shown; fail "TERM='$term': an escape sequence was written"; }
+    done
+    ;;
+  linux_console)
+    # No alternate screen (the screen is cleared at the end), no mouse or keyboard modes, no
+    # cursor shapes, bright foregrounds in bold and no bright colour codes.
+    run linux "sleep 0.5; printf '\033'; sleep 0.2"
+    has 'rc=0' || { shown; fail "no exit status 0"; }
+    lacks $'\e\\[\\?1049' || fail "the alternate screen"
+    lacks $'\e\\[\\?100[0-6]h' || fail "a mouse mode"
+    lacks $'\e\\[[<>]' || fail "a keyboard mode"
+    lacks $'\e\\[[0-9]* q' || fail "a cursor shape"
+    lacks $'\e\\[([0-9]*;)*(9[0-7]|10[0-7])[;m]' || fail "a bright colour code"
+    has $'\e[0;1;37;44m' || fail "bright white on blue not as bold white"
+    has $'\e[H\e[Jrc=0' || fail "the screen not cleared at the end"
+    ;;
+  xterm)
+    # xterm's modes, set and undone; and the colours of sixteen.
+    run xterm-256color "sleep 0.5; printf '\033'; sleep 0.2"
+    has 'rc=0' || { shown; fail "no exit status 0"; }
+    has $'\e[?1049h' || fail "no alternate screen"
+    has $'\e[?1002h\e[?1006h' || fail "no button-event tracking"
+    lacks $'\e\\[\\?1003h' || fail "any-motion tracking"
+    has $'\e[>1u\e[>4;2m' || fail "no keyboard modes"
+    has $'\e[<u\e[>4m' || fail "keyboard modes not undone"
+    has $'\e[0;97;44m' || fail "no bright white on blue"
+    lacks $'\e\\[c' || fail "a device attributes query"
+    ;;
+  typed_ahead)
+    # What is typed after ESC for the shell reaches the shell: the end neither reads nor waits.
+    # The pty answers no query, which used to cost half a second and swallow this line.
+    run xterm-256color "sleep 0.5; printf '\033'; sleep 0.06; printf 'for-the-shell\n'"
+    has 'rc=0' || { shown; fail "no exit status 0"; }
+    [ "$(grep -ac 'for-the-shell' "$work/out")" = 2 ] || { shown; fail "the shell did not get the line"; }
+    ;;
+  own_terminfo)
+    # The runtime carries the terminfo library (no shared libtinfo) and reads the database the
+    # user names: an entry of its own in $TERMINFO, without an alternate screen.
+    ! readelf -d "$program" | grep -q 'libtinfo' || fail "linked against a shared libtinfo"
+    printf 'lesomatik-plain|an ANSI terminal of eight colours and no alternate screen,\n' > "$work/entry"
+    printf '  colors#8, cup=\\E[%%i%%p1%%d;%%p2%%dH, clear=\\E[2J\\E[H,\n' >> "$work/entry"
+    tic -o "$work/terminfo" "$work/entry"
+    TERMINFO="$work/terminfo" run lesomatik-plain "sleep 0.5; printf '\033'; sleep 0.2"
+    has 'rc=0' || { shown; fail "no exit status 0"; }
+    lacks $'\e\\[\\?1049' || fail "the alternate screen of a terminal that has none"
+    has $'\e[2J\e[Hrc=0' || fail "the entry's clear not used at the end"
+    ;;
+  *)
+    fail "no such case"
+    ;;
+esac
+echo "ok ($case)"
