@@ -59,7 +59,7 @@ std::string help(SlotProgram program, std::string_view name) {
   }
   text.append(program == SlotProgram::listprint
                   ? "\nThe program needs nothing but a terminal, or its input piped. "
-                  : "\nThe program needs nothing but a terminal of 80x25 or more. ");
+                  : "\nThe program needs nothing but a terminal of 80x24 or more. ");
   text.append("Where Lesomatik\nis installed, man lesomatik tells more.\n");
   return text;
 }
