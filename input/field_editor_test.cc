@@ -11,7 +11,7 @@
 namespace {
 
 constexpr InputField DIGITS{3, 0, {}, '0', '9'};
-constexpr InputField TEXT{12, 0, {}, 0x20, 0x80};
+constexpr InputField TEXT{12, 0, {}, 0x20, 0xFE};  // the search text's range
 constexpr uint8_t STATUS_ATTR = 0x4E;
 
 // The status row as the viewer leaves it before an entry: its cells in status_attr, the cursor
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "5\r",
                               3),
                   false, "", "", 51},
-        EntryCase{"SearchRangeEnds", TEXT, "\x1f\x20\x80\x81\r", false, "\x20\x80", "\x20\x80", 53},
+        EntryCase{"SearchRangeEnds", TEXT, "\x1f\x20\xfe\xff\r", false, "\x20\xfe", "\x20\xfe", 53},
         EntryCase{"TwelveCharactersEndTheSearchText", TEXT, "abcdefghijklm", false, "abcdefghijkl",
                   "abcdefghijkl", 63, "m"}),
     [](const testing::TestParamInfo<EntryCase>& info) { return info.param.name; });

@@ -66,6 +66,10 @@ void start_search() {
   search_field = SEARCH_FIELD_START;
 }
 
+void fold_text(InputField& text) {
+  for (uint8_t i = 0; i < text.length; ++i) text.chars[i] = fold(text.chars[i]);
+}
+
 bool find_in_line(LineRecord record, const InputField& text, uint8_t& column) {
   const uint16_t n = text.length;
   const uint16_t length = record_length(record);
@@ -73,11 +77,12 @@ bool find_in_line(LineRecord record, const InputField& text, uint8_t& column) {
   const uint8_t* bytes = record_text(record);
   // Only offsets where the whole text fits: a match never runs on into the next line.
   for (uint16_t i = 0; i + n <= length; ++i) {
-    uint16_t k = 0;
-    while (k < n && fold(bytes[i + k]) == fold(text.chars[k])) ++k;
-    if (k == n) {
-      column = static_cast<uint8_t>(i);
-      return true;
+    const uint8_t* at = bytes + i;
+    for (uint16_t k = 0; fold(at[k]) == text.chars[k] && !is_markup(at[k]);) {
+      if (++k == n) {
+        column = static_cast<uint8_t>(i);
+        return true;
+      }
     }
   }
   return false;
@@ -112,8 +117,7 @@ bool begin_search() {
     hide_cursor();
     return false;
   }
-  for (uint8_t i = 0; i < search_field.length; ++i)
-    search_field.chars[i] = fold(search_field.chars[i]);
+  fold_text(search_field);
   redraw_status_line();
   hide_cursor();
   prepare_passes();

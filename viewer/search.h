@@ -1,13 +1,13 @@
-// The text search and the hit highlight: a typed text looked for line by line with A-Z folded,
-// continued after the last hit, wrapped once to the top, and its cells recoloured on the page;
-// F2 and F3 look for the anchor bytes 00h and FFh.
+// The text search and the hit highlight: a typed text looked for line by line with the case of
+// its letters folded, continued after the last hit, wrapped once to the top, and its cells
+// recoloured on the page; F2 and F3 look for the anchor bytes 00h and FFh.
 #pragma once
 
 #include <stdint.h>
 
 #include "docimage/document_image.h"
 #include "input/field_editor.h"
-#include "input/key_event.h"
+#include "viewer/case_fold.h"
 
 struct SearchState {
   uint16_t search_last_line;  // the next pass begins after this line: last hit, or where begun
@@ -22,9 +22,10 @@ struct SearchState {
 
 extern SearchState search;
 
-// The search text: twelve characters from 20h to 80h; an anchor search makes it one byte.
+// The search text: twelve characters from 20h to FEh, so that umlauts and the other letters of
+// code page 437 can be typed (FFh is the F3 anchor); an anchor search makes it one byte.
 extern InputField search_field;
-constexpr InputField SEARCH_FIELD_START{12, 0, {}, 0x20, 0x80};
+constexpr InputField SEARCH_FIELD_START{12, 0, {}, 0x20, 0xFE};
 
 constexpr uint8_t SEARCH_PROMPT_COLUMN = 34;
 constexpr uint8_t SEARCH_TEXT_COLUMN = 40;  // right after "Such:"
@@ -59,14 +60,13 @@ void show_hit();
 // wrap pass still pending examines nothing.
 void reset_hit_state();
 
-// A to Z become a to z; every other byte stays as it is.
-inline uint8_t fold(uint8_t ch) {
-  return ch >= 'A' && ch <= 'Z' ? static_cast<uint8_t>(ch | CASE_BIT) : ch;
-}
+// Folds the first length bytes of text in place, as begin_search does with what was typed.
+void fold_text(InputField& text);
 
-// Looks for the first length bytes of text in record, folded on both sides and wholly within the
-// line. On a match sets column to the leftmost offset and returns true. An empty text matches
-// nothing.
+// Looks for the first length bytes of text, which is folded, in record, wholly within the line:
+// a byte of the line matches when it folds to the text's byte and is no markup character, so a
+// hit is made of cells the page shows. On a match sets column to the leftmost offset and returns
+// true. An empty text matches nothing.
 bool find_in_line(LineRecord record, const InputField& text, uint8_t& column);
 
 // The screen column of byte offset column of record: the cells draw_line gives the bytes before

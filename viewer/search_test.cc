@@ -22,20 +22,113 @@ std::vector<uint8_t> record_of(const std::string& text) {
   return record;
 }
 
+// The text as begin_search leaves it: folded.
 InputField text_of(const std::string& text) {
   InputField field = SEARCH_FIELD_START;
   field.length = static_cast<uint8_t>(text.size());
   for (size_t i = 0; i < text.size(); ++i) field.chars[i] = static_cast<uint8_t>(text[i]);
+  fold_text(field);
   return field;
 }
 
-TEST(Fold, OnlyCapitalsAToZBecomeSmall) {
+void open_header(const fixture::Header& h, uint16_t video_segment) {
+  emu::machine().reset();
+  emu::machine().load_image(fixture::image({"x"}, h));
+  screen.video_segment = video_segment;
+}
+
+// The letters of code page 437 with both cases beyond A-Z: capital, small.
+struct CasePair {
+  const char* name;
+  uint8_t capital;
+  uint8_t small;
+};
+constexpr CasePair PAIRS[] = {{"AE", 0x8E, 0x84},       {"OE", 0x99, 0x94},
+                              {"UE", 0x9A, 0x81},       {"EAcute", 0x90, 0x82},
+                              {"ARing", 0x8F, 0x86},    {"AELigature", 0x92, 0x91},
+                              {"CCedilla", 0x80, 0x87}, {"NTilde", 0xA5, 0xA4}};
+
+TEST(Fold, CapitalsOfAToZAndOfThePairsBecomeSmallEveryOtherByteStays) {
+  uint8_t expected[256];
+  for (int x = 0; x < 256; ++x) expected[x] = static_cast<uint8_t>(x);
+  for (int x = 'A'; x <= 'Z'; ++x) expected[x] = static_cast<uint8_t>(x + 0x20);
+  for (const CasePair& p : PAIRS) expected[p.capital] = p.small;
+  for (int x = 0; x < 256; ++x)
+    EXPECT_EQ(fold(static_cast<uint8_t>(x)), expected[x]) << "byte " << x;
+}
+
+TEST(SearchField, TakesEveryCharacterFrom20hToFEh) {
   for (int x = 0; x < 256; ++x) {
-    const uint8_t ch = static_cast<uint8_t>(x);
-    const uint8_t expected = (x >= 'A' && x <= 'Z') ? static_cast<uint8_t>(x + 0x20) : ch;
-    EXPECT_EQ(fold(ch), expected) << "byte " << x;
+    EXPECT_EQ(field_accepts(SEARCH_FIELD_START, static_cast<uint8_t>(x)), x >= 0x20 && x <= 0xFE)
+        << "byte " << x;
   }
 }
+
+// What a typed text finds in a line, each case of a pair both ways and the bytes that must not
+// fold. The line and the text are CP437 bytes; the text is folded as begin_search folds it.
+struct FoldCase {
+  std::string name;
+  std::string line;
+  std::string typed;
+  bool found;
+};
+
+std::vector<FoldCase> fold_cases() {
+  std::vector<FoldCase> cases;
+  for (const CasePair& p : PAIRS) {
+    const std::string capital(1, static_cast<char>(p.capital));
+    const std::string small(1, static_cast<char>(p.small));
+    cases.push_back({std::string(p.name) + "SmallFindsCapital", "x" + capital + "y", small, true});
+    cases.push_back({std::string(p.name) + "CapitalFindsSmall", "x" + small + "y", capital, true});
+    cases.push_back({std::string(p.name) + "CapitalFindsCapital", capital, capital, true});
+  }
+  const std::vector<FoldCase> others = {
+      {"FuerInCapitals", "Antrag F\x9aR", "f\x81r", true},
+      {"FuerTypedInCapitals", "Antrag f\x81r", "F\x9aR", true},
+      {"UmlautIsNoPlainVowel", "Antrag fur", "f\x81r", false},
+      {"SharpSFindsItself",
+       "Gr\x94\xe1"
+       "e",
+       "GR\x99\xe1"
+       "E",
+       true},
+      {"SharpSIsNotSS", "GR\x99SSE",
+       "gr\x94\xe1"
+       "e",
+       false},
+      {"SSIsNotSharpS",
+       "gr\x94\xe1"
+       "e",
+       "gr\x94sse", false},
+      // Bytes beside a pair fold to nothing: i-grave before AE, o-circumflex before oe, cent
+      // after UE, the ordinal a after N-tilde, sigma beside Sigma.
+      {"IGraveIsNotAE", "\x8e", "\x8d", false},
+      {"OCircumflexIsNotOE", "\x94", "\x93", false},
+      {"CentIsNotUE", "\x9a", "\x9b", false},
+      {"OrdinalAIsNotNTilde", "\xa5", "\xa6", false},
+      {"SigmaHasNoSmallHere", "\xe5", "\xe4", false},
+      // A to Z as before: the case bit folds letters only (more in FindInLine below).
+      {"ZAndz", "z", "Z", true},
+      {"CaretIsNotTilde", "~", "^", false},
+  };
+  cases.insert(cases.end(), others.begin(), others.end());
+  return cases;
+}
+
+class Folding : public testing::TestWithParam<FoldCase> {};
+
+TEST_P(Folding, FindsTheTextInEitherCase) {
+  const FoldCase& c = GetParam();
+  open_header(fixture::Header{}, VIDEO_COLOUR);
+  const std::vector<uint8_t> record = record_of(c.line);
+  uint8_t column = 0;
+  EXPECT_EQ(find_in_line(record.data(), text_of(c.typed), column), c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cp437, Folding, testing::ValuesIn(fold_cases()),
+                         [](const testing::TestParamInfo<FoldCase>& info) {
+                           return info.param.name;
+                         });
 
 struct MatchCase {
   const char* name;
@@ -48,6 +141,7 @@ class FindInLine : public testing::TestWithParam<MatchCase> {};
 
 TEST_P(FindInLine, FindsTheLeftmostWholeMatch) {
   const MatchCase& c = GetParam();
+  open_header(fixture::Header{}, VIDEO_COLOUR);  // markup characters E0h and E2h
   const std::vector<uint8_t> record = record_of(c.line);
   uint8_t column = 0xEE;
   const bool found = find_in_line(record.data(), text_of(c.text), column);
@@ -73,10 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"SplitByTab", "wo\tort", "woort", -1},
                     MatchCase{"SplitByMarkup", "wo\xE0rt", "wort", -1},
                     // Only A-Z fold: the umlauts and other bytes must match as they are.
-                    MatchCase{"NoFoldingBeyondAToZ",
+                    MatchCase{"UmlautsFoldToo",
                               "\x8E"
                               "rger",
-                              "\x84rger", -1},
+                              "\x84rger", 0},
+                    MatchCase{"TypedMarkupNeverMatches", "ha\xE0us", "ha\xE0us", -1},
+                    MatchCase{"MarkupAloneNeverMatches", "ab\xE2", "\xE2", -1},
                     MatchCase{"AtSignIsNotBacktick", "`", "@", -1},
                     MatchCase{"BracketIsNotBrace", "{", "[", -1},
                     MatchCase{"AnchorByte",
@@ -87,7 +183,20 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"EmptyTextMatchesNothing", "irgendwas", "", -1}),
     [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
 
+TEST(FindInLine, AMarkupLetterIsNeverPartOfAHit) {
+  // Pair 1 toggles on a, whose capital A is an ordinary glyph: a typed a or A finds the A that
+  // the page shows, never the markup byte, which has no cell.
+  fixture::Header h;
+  h.pairs[0].character = 'a';
+  open_header(h, VIDEO_COLOUR);
+  uint8_t column = 0;
+  EXPECT_TRUE(find_in_line(record_of("xaAa").data(), text_of("a"), column));
+  EXPECT_EQ(column, 2);
+  EXPECT_FALSE(find_in_line(record_of("xaxa").data(), text_of("A"), column));
+}
+
 TEST(FindInLine, LooksOnlyAtTheEnteredBytes) {
+  open_header(fixture::Header{}, VIDEO_COLOUR);
   // Places beyond length hold what an earlier, longer entry left there.
   InputField text = text_of("abXYZ");
   text.length = 2;
@@ -98,17 +207,12 @@ TEST(FindInLine, LooksOnlyAtTheEnteredBytes) {
 }
 
 TEST(FindInLine, NeverReadsPastTheRecord) {
+  open_header(fixture::Header{}, VIDEO_COLOUR);
   // The record is followed by bytes that would complete the text.
   std::vector<uint8_t> bytes = record_of("xxab");
   bytes.push_back('c');
   uint8_t column = 0;
   EXPECT_FALSE(find_in_line(bytes.data(), text_of("abc"), column));
-}
-
-void open_header(const fixture::Header& h, uint16_t video_segment) {
-  emu::machine().reset();
-  emu::machine().load_image(fixture::image({"x"}, h));
-  screen.video_segment = video_segment;
 }
 
 struct ColumnCase {

@@ -28,6 +28,7 @@ void arm_search_pass() {
   const size_t n = sizeof(ABSENT_TEXT) - 1;
   search_field.length = static_cast<uint8_t>(n);
   std::memcpy(search_field.chars, ABSENT_TEXT, n);
+  fold_text(search_field);
   viewer.page_top = 0;
   search.search_end_line = header().line_count;
   search.search_last_line = 0;
