@@ -311,6 +311,51 @@ std::vector<Scenario> listprint_scenarios() {
   };
 }
 
+// A German document for the search, each hit after a line that must not match it.
+const std::vector<std::string> UMLAUT_LINES = {
+    "Umlaute",  // line 0, which a search from the first page never examines
+    "Antrag fur Amter",
+    "Antrag f\x81r \x8Emter",
+    "Die GR\x99SSE",
+    "Die GR\x99\xE1"
+    "E",
+};
+
+// The cells of rows 0 to 23 in attr are exactly count cells of row from column on.
+void expect_only_highlight(const Snapshot& shot, uint8_t attr, int row, int column, int count) {
+  for (int r = 0; r < 24; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      const bool inside = r == row && c >= column && c < column + count;
+      EXPECT_EQ(attr_at(shot, r, c) == attr, inside) << "row " << r << ", column " << c;
+    }
+  }
+}
+
+// The umlaut document's own: the search folds the umlauts as it folds A to Z.
+std::vector<Scenario> umlaut_scenarios() {
+  return {
+      {"SearchFoldsUmlauts",
+       {type("S"), type("F\x9AR\r"), type("S"),
+        type("gr\x94\xE1"
+             "e\r"),
+        type("\x1b")},
+       emu::Display::ega_colour,
+       true,
+       {},
+       [](const Outcome& o, const Subject& s) {
+         ASSERT_EQ(o.snapshots.size(), 6u);
+         const uint8_t highlight = static_cast<uint8_t>(status_attr(s) | 0x08);
+         // FUeR finds fuer, not fur: line 2, behind "Antrag ".
+         EXPECT_EQ(row_chars(o.snapshots[2], 2).substr(7, 3), "f\x81r");
+         expect_only_highlight(o.snapshots[2], highlight, 2, 7, 3);
+         // groesse with sharp s finds GROesSE with sharp s, not GROeSSE: line 4.
+         expect_only_highlight(o.snapshots[4], highlight, 4, 4, 5);
+         EXPECT_EQ(o.console.size(), 2 * 20u + 3u + 5u) << "both prompts and echoes, no bell";
+         expect_clean_end(o);
+       }},
+  };
+}
+
 // Lines of 80 letters and one shorter line, exactly as many record bytes as the program holds.
 std::vector<std::string> largest_document(Program program) {
   const docbuild::DosCodeImage code = dostest::code_image(program);
@@ -344,6 +389,7 @@ const SubjectSource SUBJECTS[] = {
     {"Numbered100", Program::pageview, nullptr},
     {"Numbered55", Program::listview, nullptr},
     {"TabsAndEmptyLines", Program::listprint, nullptr},
+    {"Umlauts", Program::pageview, nullptr, &UMLAUT_LINES, umlaut_scenarios},
     // Documents that fill the segment up to .bss: the stack and .bss are right above them.
     {"LargestPageview", Program::pageview, nullptr},
     {"LargestListview", Program::listview, nullptr},
@@ -352,11 +398,22 @@ const SubjectSource SUBJECTS[] = {
 
 std::span<const SubjectSource> subject_sources() { return SUBJECTS; }
 
+const std::vector<Scenario>& scenarios_of(const SubjectSource& source) {
+  if (source.own_scenarios == nullptr) return scenarios_of(source.program);
+  static std::map<std::string, std::vector<Scenario>> own;
+  auto [slot, added] = own.try_emplace(source.name);
+  if (added) slot->second = source.own_scenarios();
+  return slot->second;
+}
+
 const Subject& subject(const SubjectSource& source) {
   static std::map<std::string, std::unique_ptr<Subject>> loaded;
   auto& slot = loaded[source.name];
   if (!slot) {
-    if (std::string(source.name).rfind("Largest", 0) == 0) {
+    if (source.lines != nullptr) {
+      slot = std::make_unique<Subject>(
+          scenarios::made(source.name, source.program, fixture::image(*source.lines)));
+    } else if (std::string(source.name).rfind("Largest", 0) == 0) {
       slot = std::make_unique<Subject>(scenarios::made(
           source.name, source.program, fixture::image(largest_document(source.program))));
     } else if (source.document != nullptr) {

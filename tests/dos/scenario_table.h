@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "tests/dos/shared_scenarios.h"
@@ -14,8 +15,13 @@ const std::vector<Scenario>& scenarios_of(docbuild::Program program);
 struct SubjectSource {
   const char* name;
   docbuild::Program program;
-  const char* document;  // a delivered document; nullptr for a test document
+  const char* document;                             // a delivered document; nullptr for a test one
+  const std::vector<std::string>* lines = nullptr;  // a test document given here
+  std::vector<Scenario> (*own_scenarios)() = nullptr;  // played in place of the program's
 };
+
+// The subject's own scenarios where it has them, else its program's.
+const std::vector<Scenario>& scenarios_of(const SubjectSource& source);
 
 // The six deliveries, then test documents: small ones, and ones that fill the DOS segment.
 std::span<const SubjectSource> subject_sources();

@@ -28,7 +28,7 @@ struct Case {
 std::vector<Case> all_cases() {
   std::vector<Case> cases;
   for (const SubjectSource& source : scenarios::subject_sources()) {
-    for (size_t i = 0; i < scenarios_of(source.program).size(); ++i) cases.push_back({&source, i});
+    for (size_t i = 0; i < scenarios_of(source).size(); ++i) cases.push_back({&source, i});
   }
   return cases;
 }
@@ -37,7 +37,7 @@ class SharedScenario : public testing::TestWithParam<Case> {};
 
 TEST_P(SharedScenario, NativeAndDosAgree) {
   const Subject& s = scenarios::subject(*GetParam().source);
-  const Scenario& scenario = scenarios_of(s.program)[GetParam().scenario];
+  const Scenario& scenario = scenarios_of(*GetParam().source)[GetParam().scenario];
   Outcome native, dos;
   {
     SCOPED_TRACE("native");
@@ -55,14 +55,14 @@ TEST_P(SharedScenario, NativeAndDosAgree) {
   EXPECT_LT(dos.stack_used, 256) << "stack bytes used";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, SharedScenario, testing::ValuesIn(all_cases()),
-    [](const testing::TestParamInfo<Case>& info) {
-      std::string name = info.param.source->name;
-      for (char& c : name) {
-        if (c == '.') c = '_';
-      }
-      return name + "_" + scenarios_of(info.param.source->program)[info.param.scenario].name;
-    });
+INSTANTIATE_TEST_SUITE_P(All, SharedScenario, testing::ValuesIn(all_cases()),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           std::string name = info.param.source->name;
+                           for (char& c : name) {
+                             if (c == '.') c = '_';
+                           }
+                           return name + "_" +
+                                  scenarios_of(*info.param.source)[info.param.scenario].name;
+                         });
 
 }  // namespace

@@ -1,8 +1,10 @@
 // build/bin/pageview-info in a real terminal (a tmux pane of 80x25): S, a word and Enter show
-// the page of the hit with the word in the highlight colours; W goes on to the next hit.
+// the page of the hit with the word in the highlight colours; W goes on to the next hit; a word
+// with an umlaut, typed in UTF-8, is found in either case.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,32 +94,44 @@ std::vector<PaneRow> parse_pane(const std::string& captured) {
   return rows;
 }
 
-// The word stands in row at column in the colours of the status row, and the next word of the
-// line does not. (Blanks are not compared: the renderer is free to leave a blank's foreground,
-// and tmux reports no colours for a row end that was erased.)
+// The word (UTF-8) stands in row at column in the colours of the status row, and the next word
+// of the line does not. (Blanks are not compared: the renderer is free to leave a blank's
+// foreground, and tmux reports no colours for a row end that was erased.)
 bool highlighted(const std::vector<PaneRow>& rows, size_t row, size_t column,
                  const std::string& word) {
-  if (rows.size() < 25 || rows[row].chars.size() < column + word.size() + 1) return false;
-  if (rows[row].text(column, word.size()) != word) return false;
+  size_t cells = 0;  // one per code point: the bytes that are no continuation bytes
+  for (char ch : word) cells += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  if (rows.size() < 25 || rows[row].chars.size() < column + cells + 1) return false;
+  if (rows[row].text(column, cells) != word) return false;
   const Style status = rows[24].styles.at(1);
-  for (size_t c = column; c < column + word.size(); ++c)
+  for (size_t c = column; c < column + cells; ++c)
     if (rows[row].styles[c] != status) return false;
-  for (size_t c = column + word.size(); c < rows[row].chars.size(); ++c)
+  for (size_t c = column + cells; c < rows[row].chars.size(); ++c)
     if (rows[row].chars[c] != " ") return rows[row].styles[c] != status;
   return true;
 }
 
-TEST(PageviewInTerminal, SearchShowsTheHitHighlightedAndRepeats) {
-  const auto program = scratch::built_program("pageview-info");
-  if (!program) GTEST_SKIP() << "build/bin/pageview-info has not been built";
-  if (system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  const scratch::ScratchDir dir{scratch::Cwd::enter};
-  const scratch::TmuxSession pane("exec " + scratch::shell_quoted(program->string()), dir.path());
-  if (!pane.available()) GTEST_SKIP() << "tmux cannot start here";
+// pageview-info in a tmux pane with the search prompt open.
+class PageviewInTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto program = scratch::built_program("pageview-info");
+    if (!program) GTEST_SKIP() << "build/bin/pageview-info has not been built";
+    if (system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    pane_ = std::make_unique<scratch::TmuxSession>(
+        "exec " + scratch::shell_quoted(program->string()), dir_.path());
+    if (!pane_->available()) GTEST_SKIP() << "tmux cannot start here";
+    ASSERT_TRUE(pane_->wait_for_text("ESC:Ende")) << pane_->screen();
+    pane_->send_keys("S");
+    ASSERT_TRUE(pane_->wait_for_text(" Such:")) << pane_->screen();
+  }
 
-  ASSERT_TRUE(pane.wait_for_text("ESC:Ende")) << pane.screen();
-  pane.send_keys("S");
-  ASSERT_TRUE(pane.wait_for_text(" Such:")) << pane.screen();
+  const scratch::ScratchDir dir_{scratch::Cwd::enter};
+  std::unique_ptr<scratch::TmuxSession> pane_;
+};
+
+TEST_F(PageviewInTerminal, SearchShowsTheHitHighlightedAndRepeats) {
+  const scratch::TmuxSession& pane = *pane_;
   pane.send_text("drucker");
   pane.send_keys("Enter");
   // Line 134 of the product information: page 6 (from line 120), row 14, behind a TAB.
@@ -132,6 +146,19 @@ TEST(PageviewInTerminal, SearchShowsTheHitHighlightedAndRepeats) {
     const std::vector<PaneRow> rows = parse_pane(pane.screen_with_styles());
     return highlighted(rows, 22, 39, "Drucker") && !highlighted(rows, 14, 35, "Drucker");
   })) << pane.screen();
+  pane.send_keys("Escape");
+}
+
+TEST_F(PageviewInTerminal, SearchTakesAnUmlautTypedInUtf8) {
+  const scratch::TmuxSession& pane = *pane_;
+  pane.send_text("für");
+  ASSERT_TRUE(pane.wait_for_text(" Such:für")) << pane.screen();  // all three taken and echoed
+  pane.send_keys("Enter");
+  // Line 13 of the product information, on the first page: row 13, behind a TAB.
+  ASSERT_TRUE(scratch::wait_for([&] {
+    return highlighted(parse_pane(pane.screen_with_styles()), 13, 23, "für");
+  })) << pane.screen();
+  EXPECT_NE(pane.screen().find("Gute Programme für Büro"), std::string::npos);
   pane.send_keys("Escape");
 }
 

@@ -92,7 +92,39 @@ INSTANTIATE_TEST_SUITE_P(
                    11,
                    1,
                    12},
-        SearchCase{"EmptyTextRingsTheBell", {}, 1, "\r", 24}),
+        SearchCase{"EmptyTextRingsTheBell", {}, 1, "\r", 24},
+        // German: umlauts fold as A-Z do, the sharp s only matches itself.
+        SearchCase{"UmlautCapitalsFindSmall",
+                   {{29, "Antrag fur"}, {30, "Antrag f\x81r"}},
+                   0,
+                   "F\x9AR\r",
+                   24,
+                   6,
+                   7,
+                   3},
+        SearchCase{"SharpSIsNotSS",
+                   {{30, "Die GR\x99SSE"},
+                    {40,
+                     "Die GR\x99\xE1"
+                     "E"}},
+                   0,
+                   "gr\x94\xE1"
+                   "e\r",
+                   24,
+                   16,
+                   4,
+                   5},
+        SearchCase{"TypedMarkupFindsNothing", {{30, "ha\xE0us"}}, 0, "ha\xE0us\r", 0},
+        // FFh (the F3 anchor) and control codes are not taken into the text.
+        SearchCase{"FFAndControlCodesNotTyped",
+                   {{30, "haus"}},
+                   0,
+                   "h\xFF"
+                   "a\x01us\r",
+                   24,
+                   6,
+                   0,
+                   4}),
     [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
 struct ColourCase {
