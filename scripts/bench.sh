@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmark suite and prints its one table: pageview against less in an 80x25
-# pseudo-terminal (bench/pty), the core's instructions on the emulated PC (bench/core), the DOS
+# pseudo-terminal (bench/pty), every kind of screen change against its byte limit and over slow
+# lines (bench/limit), the core's instructions on the emulated PC (bench/core), the DOS
 # programs' sizes (bench/dos_sizes.sh) and the soak program's rates (bench/soak, when present).
 # Writes bench/RESULTS.md and the table in README.md. Takes a few minutes; nothing here is a test.
 #
@@ -52,6 +53,21 @@ if ((have_pty)); then
   fi
 else
   missing_row "terminal figures (bytes, start-up, key to frame, idle CPU, peak memory)" "bin/pageview-info or pty_bench not built"
+fi
+
+# ---- every kind of screen change against the fewest bytes that give it, and slow lines
+have_limit=1
+for t in screen_limit pageview-info listview document_info document_preise; do built "$t" || have_limit=0; done
+if ((have_limit)); then
+  say "screen changes against the limit, slow lines (pageview-info, listview, less; about five minutes)"
+  if ! "$build/bin/screen_limit" --pageview "$build/bin/pageview-info" --info-image "$build/documents/info.img" \
+      --listview "$build/bin/listview" --list-image "$build/documents/preise.img" \
+      --peer "$(command -v less)" >>"$rows" 2>"$work/limit.log"; then
+    cat "$work/limit.log" >&2
+    missing_row "screen changes against the limit (screen_limit)" "$(tail -1 "$work/limit.log")"
+  fi
+else
+  missing_row "screen changes against the limit, slow lines" "bin/screen_limit, pageview-info or listview not built"
 fi
 
 # ---- the core on the emulated PC: instructions (callgrind) and time (Google Benchmark)

@@ -7,6 +7,7 @@ packages=(
   cmake g++ make ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux less valgrind
+  libvterm-dev
   libunicorn-dev
   dosbox xvfb xdotool imagemagick
   cups cups-client cups-bsd

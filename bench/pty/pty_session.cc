@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace ptybench {
 
@@ -87,9 +89,26 @@ void PtySession::answer_queries(const std::string& all, size_t fresh_at) {
 bool PtySession::read_available(Burst& burst) {
   char buffer[65536];
   for (;;) {
-    const ssize_t n = read(master_, buffer, sizeof buffer);
+    size_t room = sizeof buffer;
+    if (line_rate_ > 0) {
+      // What the line has carried since it was last busy; an idle line starts now.
+      if (line_idle_) line_free_ = Clock::now();
+      line_idle_ = false;
+      const auto byte_time = std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(1.0 / line_rate_));
+      std::this_thread::sleep_until(line_free_ + byte_time);
+      const double carried =
+          std::chrono::duration<double>(Clock::now() - line_free_).count() * line_rate_;
+      room = std::min(sizeof buffer, static_cast<size_t>(carried < 1 ? 1 : carried));
+    }
+    const ssize_t n = read(master_, buffer, room);
+    if (n > 0 && line_rate_ > 0) {
+      line_free_ += std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(static_cast<double>(n) / line_rate_));
+    }
     if (n > 0) {
-      const Clock::time_point now = Clock::now();
+      // Over a slow line a byte has arrived once the line has carried it.
+      const Clock::time_point now = line_rate_ > 0 ? line_free_ : Clock::now();
       if (burst.bytes.empty()) burst.first = now;
       burst.last = now;
       const size_t at = burst.bytes.size();
@@ -98,7 +117,10 @@ bool PtySession::read_available(Burst& burst) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) return true;
+    if (n < 0 && errno == EAGAIN) {
+      line_idle_ = true;
+      return true;
+    }
     return false;  // EIO: every slave descriptor is closed, the program has gone
   }
 }

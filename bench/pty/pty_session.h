@@ -57,6 +57,11 @@ class PtySession {
   // SIGKILL and reap, when the program still runs.
   void kill_now();
 
+  // From now on the terminal takes the program's output no faster than a serial line of this
+  // many bytes per second (0: as fast as it comes): each byte leaves the line 1/rate after the
+  // one before it, and a burst's last byte arrives when the line has carried it.
+  void set_line_rate(double bytes_per_second) { line_rate_ = bytes_per_second; }
+
  private:
   // Reads what is there now; false at the end of the output (the program closed the terminal).
   bool read_available(Burst& burst);
@@ -69,6 +74,9 @@ class PtySession {
   bool reaped_ = false;
   int status_ = 0;
   Clock::time_point spawned_at_{};
+  double line_rate_ = 0;
+  Clock::time_point line_free_{};  // when the line has carried every byte read so far
+  bool line_idle_ = true;          // nothing waited at the last read
 };
 
 }  // namespace ptybench
