@@ -30,6 +30,14 @@ for option in $options; do
   grep -qF -- "$option" <<<"$text" || fail "docbuild(1) does not tell of $option"
 done
 echo "ok: docbuild(1) tells of every option:" $options
+# The targets, as docbuild names them when it is given none of them.
+targets=$({ "$docbuild" --program pageview --target '?' -o /dev/null /dev/null 2>&1 || true; } |
+            sed -n "s/.*is not a target (\(.*\))$/\1/p" | tr -d ',')
+[ -n "$targets" ] || fail "docbuild names no targets"
+for target in $targets; do
+  grep -qE -- "(^| )$target( \(the default\))?: " <<<"$text" || fail "docbuild(1) does not tell of --target $target"
+done
+echo "ok: docbuild(1) tells of every target:" $targets
 
 text=$(rendered lesomatik.1)
 variables=$(grep -rhoE --include=*.cc --include=*.h --exclude=*_test.cc '"LESOMATIK_[A-Z_]+"' \
