@@ -37,6 +37,7 @@ ExitReport exit_report(const RunEnd& end, image_check::Program program) {
     report.lines.push_back(line);
     report.status = EXIT_FAILED;
   }
+  if (end.exit_code == EXIT_BREAK) report.status = EXIT_BREAK;
   if (!end.fault.empty()) {
     report.lines.push_back("internal fault: " + end.fault);
     report.status = EXIT_INTERNAL_FAULT;

@@ -17,6 +17,8 @@ namespace runtime {
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_CANNOT_START = 2;
 constexpr int EXIT_INTERNAL_FAULT = 70;
+// Ctrl-C: the user ended the program, whatever else went wrong (that is still told).
+constexpr int EXIT_BREAK = 130;
 
 // The refusals of a program whose document is missing or broken (exit status 2).
 std::string no_document_message();

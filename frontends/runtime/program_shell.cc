@@ -72,16 +72,16 @@ RunEnd run_with(FrontEnd& front_end, emu::Machine& machine, void (*entry)()) {
 
 }  // namespace
 
-int run_shell(const ProgramSpec& spec, int argc, char** argv, const volatile NativeSlot& slot,
+int run_shell(const RuntimeProgram& program, int argc, char** argv, const volatile NativeSlot& slot,
               FrontEnd& front_end) {
   const std::string name =
-      program_name(argc > 0 ? argv[0] : nullptr, image_check::program_name(spec.program));
+      program_name(argc > 0 ? argv[0] : nullptr, image_check::program_name(program.kind));
   const Messages messages(name);
 
   // The command line: --help and --version are answered here, before the document is looked
   // at. Every other argument is ignored, as the DOS program ignores its command line.
   if (const std::optional<std::string> answer =
-          command_line_answer(spec.program, name, argc, argv)) {
+          command_line_answer(program.kind, name, argc, argv)) {
     if (std::fwrite(answer->data(), 1, answer->size(), stdout) != answer->size() ||
         std::fflush(stdout) != 0) {
       messages.say(std::string("standard output: ") + std::strerror(errno));
@@ -91,14 +91,14 @@ int run_shell(const ProgramSpec& spec, int argc, char** argv, const volatile Nat
   }
 
   std::string refusal;
-  std::optional<SlotDocument> document = read_slot(slot, spec.program, refusal);
+  std::optional<SlotDocument> document = read_slot(slot, program.kind, refusal);
   if (!document) {
     messages.say(refusal);
     return EXIT_CANNOT_START;
   }
 
   RuntimeConfig config;
-  if (has_screen(spec.program)) {
+  if (has_screen(program.kind)) {
     std::string error;
     const std::optional<RuntimeConfig> read =
         read_config(std::getenv("LESOMATIK_VIDEO"), std::getenv("LESOMATIK_MOUSE"), error);
@@ -129,10 +129,10 @@ int run_shell(const ProgramSpec& spec, int argc, char** argv, const volatile Nat
     messages.say(*refused);
     return EXIT_CANNOT_START;
   }
-  RunEnd end = run_with(front_end, machine, spec.entry);
+  RunEnd end = run_with(front_end, machine, program.entry);
   devices.finish(end);
 
-  const ExitReport report = exit_report(end, spec.program);
+  const ExitReport report = exit_report(end, program.kind);
   for (const std::string& line : report.lines) messages.say(line);
   return report.status;
 }

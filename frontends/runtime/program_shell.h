@@ -8,8 +8,8 @@
 
 namespace runtime {
 
-struct ProgramSpec {
-  SlotProgram program;
+struct RuntimeProgram {
+  SlotProgram kind;
   void (*entry)();  // the program's main procedure on the machine
 };
 
@@ -17,7 +17,7 @@ struct ProgramSpec {
 // device or the front end failed, EXIT_CANNOT_START when it cannot start (each refusal one line
 // on stderr, before the front end has written anything), EXIT_INTERNAL_FAULT when the program
 // broke a rule of the machine.
-int run_shell(const ProgramSpec& spec, int argc, char** argv, const volatile NativeSlot& slot,
+int run_shell(const RuntimeProgram& program, int argc, char** argv, const volatile NativeSlot& slot,
               FrontEnd& front_end);
 
 }  // namespace runtime
