@@ -5,14 +5,21 @@
 namespace docbuild {
 
 std::string format(const Diagnostic& d) {
-  if (d.file.empty()) return "docbuild: " + d.message;
-  if (d.line == 0) return d.file + ": " + d.message;
-  return d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " + d.message;
+  const std::string kind = d.severity == Severity::note ? "note: " : "";
+  if (d.file.empty()) return "docbuild: " + kind + d.message;
+  if (d.line == 0) return d.file + ": " + kind + d.message;
+  return d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " + kind +
+         d.message;
 }
 
-BuildError::BuildError(std::vector<Diagnostic> diagnostics)
+void DiagnosticList::add(Diagnostic d) {
+  ++total_;
+  if (kept_.size() < KEPT) kept_.push_back(std::move(d));
+}
+
+BuildError::BuildError(DiagnosticList diagnostics)
     : std::runtime_error(diagnostics.empty() ? std::string("build failed")
-                                             : format(diagnostics.front())),
+                                             : format(diagnostics.kept().front())),
       diagnostics_(std::move(diagnostics)) {}
 
 std::string hex_byte(unsigned value) {

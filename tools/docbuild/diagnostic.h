@@ -1,6 +1,8 @@
 // What docbuild tells an author about a bad input: where (file, and line and column when the
-// fault lies in one place) and what.
+// fault lies in one place), what, and what might help.
 #pragma once
+
+#include <stddef.h>
 
 #include <stdexcept>
 #include <string>
@@ -8,31 +10,68 @@
 
 namespace docbuild {
 
+enum class Severity { error, note };
+
 struct Diagnostic {
+  Diagnostic() = default;
+  Diagnostic(std::string file, int line, int column, std::string message,
+             Severity severity = Severity::error)
+      : file(std::move(file)),
+        line(line),
+        column(column),
+        message(std::move(message)),
+        severity(severity) {}
+
   std::string file;  // empty for a fault in the options
-  int line = 0;      // 1-based; 0 when the fault concerns the whole file
+  int line = 0;      // 1-based; 0 when the fault concerns no one place of the file
   int column = 0;    // 1-based character position in the line
   std::string message;
+  Severity severity = Severity::error;
+  std::vector<std::string> notes;  // suggestions for the same place, shown after the message
 };
 
-// "FILE:LINE:COL: message", "FILE: message", or "docbuild: message" for the options.
+// "FILE:LINE:COL: error: message", "FILE: error: message", or "docbuild: error: message" for the
+// options; a note says "note:" instead. The notes and the source line are not part of it.
 std::string format(const Diagnostic& d);
+
+// The diagnostics of one run: the first KEPT are kept whole, the rest only counted, so that an
+// input of any size costs the same memory.
+class DiagnosticList {
+ public:
+  static constexpr size_t KEPT = 50;
+
+  DiagnosticList() = default;
+  explicit DiagnosticList(Diagnostic d) { add(std::move(d)); }
+
+  void add(Diagnostic d);
+  bool empty() const { return total_ == 0; }
+  size_t total() const { return total_; }
+  size_t dropped() const { return total_ - kept_.size(); }
+  const std::vector<Diagnostic>& kept() const { return kept_; }
+  // The diagnostic added as number index (from 0), if it was kept.
+  Diagnostic* find(size_t index) { return index < kept_.size() ? &kept_[index] : nullptr; }
+
+ private:
+  std::vector<Diagnostic> kept_;
+  size_t total_ = 0;
+};
 
 // Thrown by every stage that finds a fault; the run ends with these messages and exit status 1.
 class BuildError : public std::runtime_error {
  public:
-  explicit BuildError(std::vector<Diagnostic> diagnostics);
-  explicit BuildError(Diagnostic diagnostic)
-      : BuildError(std::vector<Diagnostic>{std::move(diagnostic)}) {}
+  explicit BuildError(DiagnosticList diagnostics);
+  explicit BuildError(Diagnostic diagnostic) : BuildError(DiagnosticList(std::move(diagnostic))) {}
   BuildError(std::string file, std::string message)
       : BuildError(Diagnostic{std::move(file), 0, 0, std::move(message)}) {}
-  const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
+  const std::vector<Diagnostic>& diagnostics() const { return diagnostics_.kept(); }
+  const DiagnosticList& list() const { return diagnostics_; }
 
  private:
-  std::vector<Diagnostic> diagnostics_;
+  DiagnosticList diagnostics_;
 };
 
-// A fault in the command line: reported as "docbuild: message" with a hint to --help.
+// A fault in the command line: reported as "docbuild: error: message" with a hint to --help, and
+// exit status 2.
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

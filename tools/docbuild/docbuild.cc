@@ -11,24 +11,16 @@
 #include "tools/docbuild/target.h"
 
 namespace docbuild {
-namespace {
-
-// A wrong document can yield a message per line; past this many the rest are only counted.
-constexpr size_t MAX_MESSAGES = 50;
-
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec);
-}
-
-}  // namespace
-
 CompiledDocument compile_source(const std::string& file, std::string_view content,
                                 const BuildOptions& options) {
   std::vector<Diagnostic> problems;
   const std::vector<LineBytes> lines = decode_source(file, content, options.encoding, problems);
   check_lines(file, lines, options, problems);
-  if (!problems.empty()) throw BuildError(std::move(problems));
+  if (!problems.empty()) {
+    DiagnosticList list;
+    for (Diagnostic& d : problems) list.add(std::move(d));
+    throw BuildError(std::move(list));
+  }
   return compile_document(lines, options);
 }
 
@@ -39,7 +31,7 @@ std::string runtime_path(const BuildOptions& options, const std::string& executa
       .string();
 }
 
-void build(const BuildOptions& options, const std::string& executable_dir) {
+std::vector<Diagnostic> build(const BuildOptions& options, const std::string& executable_dir) {
   const Target* target = find_target(options.target);
   if (target == nullptr)
     throw BuildError(Diagnostic{"", 0, 0, "no target '" + options.target + "'"});
@@ -50,17 +42,29 @@ void build(const BuildOptions& options, const std::string& executable_dir) {
                      "no " + std::string(program_name(options.program)) +
                          " runtime here; build the runtimes first, or give --runtime FILE");
   }
-  // The output replaces its file by a rename: it must not be the document or the runtime.
-  if (same_file(options.output, options.document)) {
+  // Decided before any work, so that an output that can take nothing is refused at once.
+  const OutputPlan output = plan_output(options.output);
+  if (output_replaces(output, options.document)) {
     throw BuildError(options.output, "the output would replace the document itself");
   }
-  if (!runtime.empty() && same_file(options.output, runtime)) {
+  if (!runtime.empty() && output_replaces(output, runtime)) {
     throw BuildError(options.output, "the output would replace the runtime itself");
   }
 
+  // Messages name standard input as compilers do.
+  const std::string file = options.document == "-" ? "<stdin>" : options.document;
   const CompiledDocument document =
-      compile_source(options.document, read_source_file(options.document), options);
-  target->write(TargetRequest{options, document, runtime});
+      compile_source(file, read_source_file(options.document), options);
+  target->write(TargetRequest{options, document, runtime, &output});
+
+  std::vector<Diagnostic> notes;
+  if (output.link_target) {
+    notes.push_back({options.output, 0, 0,
+                     "this was a symbolic link to '" + *output.link_target +
+                         "'; the link is replaced by the new file, what it named is unchanged",
+                     Severity::note});
+  }
+  return notes;
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -72,15 +76,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       case CommandLine::Action::version: out << version_text(); return 0;
       case CommandLine::Action::build: break;
     }
-    build(command.options, executable_dir);
+    for (const Diagnostic& note : build(command.options, executable_dir))
+      err << format(note) << '\n';
     return 0;
   } catch (const UsageError& e) {
     err << "docbuild: " << e.what() << "\nTry 'docbuild --help' for more information.\n";
   } catch (const BuildError& e) {
-    const auto& all = e.diagnostics();
-    for (size_t i = 0; i < all.size() && i < MAX_MESSAGES; ++i) err << format(all[i]) << '\n';
-    if (all.size() > MAX_MESSAGES)
-      err << "docbuild: " << all.size() - MAX_MESSAGES << " more errors not shown\n";
+    for (const Diagnostic& d : e.diagnostics()) err << format(d) << '\n';
+    if (e.list().dropped() > 0)
+      err << "docbuild: " << e.list().dropped() << " more errors not shown\n";
   } catch (const std::exception& e) {
     err << "docbuild: " << e.what() << '\n';
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/docbuild/build_options.h"
+#include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/image_builder.h"
 
 namespace docbuild {
@@ -17,10 +18,11 @@ namespace docbuild {
 CompiledDocument compile_source(const std::string& file, std::string_view content,
                                 const BuildOptions& options);
 
-// Reads options.document, checks it, and writes options.output through the chosen target.
-// executable_dir is where docbuild lies; the default runtime is found from there.
-// Throws BuildError when anything is wrong; nothing is written then.
-void build(const BuildOptions& options, const std::string& executable_dir);
+// Reads options.document ("-": standard input), checks it, and writes options.output ("-":
+// standard output) through the chosen target. executable_dir is where docbuild lies; the default
+// runtime is found from there. Returns the notes of a build that succeeded; throws BuildError
+// when anything is wrong, and nothing is written then.
+std::vector<Diagnostic> build(const BuildOptions& options, const std::string& executable_dir);
 
 // The runtime a build starts from: --runtime, or the one installed beside docbuild for the
 // machine docbuild runs on (runtime_lookup.h).

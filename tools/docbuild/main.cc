@@ -1,4 +1,6 @@
 // docbuild: compiles a text document into a Lesomatik program.
+#include <signal.h>
+
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -19,6 +21,10 @@ std::string executable_dir(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit and a reader that went away are ordinary write errors (EFBIG, EPIPE) with a
+  // message, not a silent end.
+  ::signal(SIGXFSZ, SIG_IGN);
+  ::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const int status =
       docbuild::run(args, std::cout, std::cerr, executable_dir(argc > 0 ? argv[0] : "docbuild"));

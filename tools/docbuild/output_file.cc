@@ -1,12 +1,16 @@
 #include "tools/docbuild/output_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
+#include "devices/replacing_file.h"
+#include "devices/write_fully.h"
 #include "tools/docbuild/diagnostic.h"
 
 namespace docbuild {
@@ -16,55 +20,131 @@ namespace {
   throw BuildError(path, std::string("cannot write: ") + std::strerror(error));
 }
 
+[[noreturn]] void refuse(const std::string& path, const std::string& why) {
+  throw BuildError(path, "cannot write: " + why);
+}
+
+// The signals whose default action ends the process (SIGKILL and SIGSTOP cannot be held).
+constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM, SIGUSR1,
+                                  SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE};
+
+// Holds the ending signals for its lifetime. A signal sent meanwhile waits, and is delivered when
+// the mask is given back, after the new content has been dropped or committed.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : ENDING_SIGNALS) sigaddset(&set, s);
+    pthread_sigmask(SIG_BLOCK, &set, &old_);
+  }
+  ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+  // A signal came that was not held before and would end the process when delivered.
+  bool ending_signal_waits() const {
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return false;
+    for (int s : ENDING_SIGNALS) {
+      if (!sigismember(&pending, s) || sigismember(&old_, s)) continue;
+      struct sigaction action {};
+      if (sigaction(s, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) return true;
+    }
+    return false;
+  }
+
+ private:
+  sigset_t old_;
+};
+
+void replace_file(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
+  const HeldSignals held;  // destroyed last: the file is dropped before a signal is delivered
+  devices::ReplacingFile file;
+  if (const int error = file.open(AT_FDCWD, path, mode)) fail(path, error);
+  if (const int error = file.write(bytes.data(), bytes.size())) fail(path, error);
+  if (held.ending_signal_waits()) {
+    file.abandon();
+    // Reached only where the signal does not end the process after all.
+    throw BuildError(path, "interrupted; nothing written");
+  }
+  if (const int error = file.commit()) fail(path, error);
+}
+
+void write_directly(const std::string& path, std::span<const uint8_t> bytes) {
+  // No O_CREAT and no O_TRUNC: the device or FIFO is used as it is, never made anew.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) fail(path, errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+    ::close(fd);
+    refuse(path, "it changed into another kind of file while docbuild ran");
+  }
+  const int error = devices::write_fully(fd, bytes.data(), bytes.size());
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) fail(path, errno);
+  if (error != 0) fail(path, error);
+}
+
+// The kind of file that path leads to, following links: a plan, or a refusal.
+OutputPlan plan_for(const std::string& path, const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return {OutputPlan::Kind::replace, path, std::nullopt};
+  if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
+    return {OutputPlan::Kind::direct, path, std::nullopt};
+  if (S_ISDIR(info.st_mode)) fail(path, EISDIR);
+  if (S_ISBLK(info.st_mode))
+    refuse(path, "it is a block device; docbuild writes no program onto a disk");
+  if (S_ISSOCK(info.st_mode)) refuse(path, "it is a socket");
+  refuse(path, "it is neither a file nor a device");
+}
+
 }  // namespace
 
-void write_file_atomically(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) fail(path, EISDIR);
-
-  // A hidden name in the same directory, so that the rename stays on one file system.
-  const fs::path target(path);
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = (dir / ("." + target.filename().string() + ".tmp" + std::to_string(getpid()) + "_" +
-                   std::to_string(attempt)))
-               .string();
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0 && errno != EEXIST) fail(path, errno);
-  }
-  if (fd < 0) fail(path, EEXIST);
-
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : EIO;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      fail(path, error);
+OutputPlan plan_output(const std::string& path) {
+  if (path == "-") {
+    if (::isatty(STDOUT_FILENO)) {
+      refuse(path,
+             "standard output is a terminal; docbuild writes no program there "
+             "(redirect it, or give -o FILE)");
     }
-    done += static_cast<size_t>(n);
+    return {OutputPlan::Kind::standard_output, path, std::nullopt};
   }
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    fail(path, error);
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0) {
+    if (errno == ENOENT) return {OutputPlan::Kind::replace, path, std::nullopt};
+    fail(path, errno);
   }
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    fail(path, error);
+  if (!S_ISLNK(link.st_mode)) return plan_for(path, link);
+
+  std::string target(4096, '\0');
+  const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+  target.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return {OutputPlan::Kind::replace, path, target};  // a dangling link
+    fail(path, errno);
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    fail(path, error);
+  OutputPlan plan = plan_for(path, info);
+  if (plan.kind == OutputPlan::Kind::replace) plan.link_target = target;
+  return plan;
+}
+
+void write_output(const OutputPlan& plan, std::span<const uint8_t> bytes, mode_t mode) {
+  switch (plan.kind) {
+    case OutputPlan::Kind::replace: replace_file(plan.path, bytes, mode); return;
+    case OutputPlan::Kind::direct: write_directly(plan.path, bytes); return;
+    case OutputPlan::Kind::standard_output:
+      if (const int error = devices::write_fully(STDOUT_FILENO, bytes.data(), bytes.size()))
+        fail("-", error);
+      return;
   }
+}
+
+bool output_replaces(const OutputPlan& plan, const std::string& other) {
+  if (plan.kind != OutputPlan::Kind::replace || other.empty() || other == "-") return false;
+  struct stat out {
+  }, file{};
+  return ::lstat(plan.path.c_str(), &out) == 0 && ::stat(other.c_str(), &file) == 0 &&
+         out.st_dev == file.st_dev && out.st_ino == file.st_ino;
 }
 
 }  // namespace docbuild

@@ -65,14 +65,16 @@ LineBytes decode_utf8_line(const std::string& file, int line_number, std::string
 
 std::string read_source_file(const std::string& path) {
   const auto fail = [&](int error) {
-    throw BuildError(path, std::string("cannot read: ") + std::strerror(error));
+    throw BuildError(path == "-" ? "<stdin>" : path,
+                     std::string("cannot read: ") + std::strerror(error));
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool standard_input = path == "-";
+  const int fd = standard_input ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(errno);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-    ::close(fd);
+    if (!standard_input) ::close(fd);
     fail(error);
   }
   std::string content;
@@ -82,13 +84,13 @@ std::string read_source_file(const std::string& path) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;
-      ::close(fd);
+      if (!standard_input) ::close(fd);
       fail(error);
     }
     if (n == 0) break;
     content.append(chunk, static_cast<size_t>(n));
   }
-  ::close(fd);
+  if (!standard_input) ::close(fd);
   return content;
 }
 

@@ -5,6 +5,10 @@
 
 namespace docbuild {
 
+void deliver(const TargetRequest& request, std::span<const uint8_t> bytes, mode_t mode) {
+  if (request.output != nullptr) write_output(*request.output, bytes, mode);
+}
+
 std::vector<uint8_t> checked_host_image(const TargetRequest& request) {
   std::vector<uint8_t> image = host_image(request.document);
   check_image_fits(request.options.document, image.size());

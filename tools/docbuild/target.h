@@ -2,6 +2,8 @@
 // ...) lives in its own target_<name>.cc and defines one Target named <name>_target.
 #pragma once
 
+#include <sys/types.h>
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 
 #include "tools/docbuild/build_options.h"
 #include "tools/docbuild/image_builder.h"
+#include "tools/docbuild/output_file.h"
 
 namespace docbuild {
 
@@ -16,6 +19,7 @@ struct TargetRequest {
   const BuildOptions& options;
   const CompiledDocument& document;
   std::string runtime;  // the prebuilt program to start from; empty for targets that take none
+  const OutputPlan* output = nullptr;  // where the result goes; nothing is written without one
 };
 
 struct Target {
@@ -33,6 +37,10 @@ struct Target {
 #define DOCBUILD_DECLARE_TARGET(name) extern const Target name##_target;
 DOCBUILD_TARGETS(DOCBUILD_DECLARE_TARGET)
 #undef DOCBUILD_DECLARE_TARGET
+
+// Writes a target's finished bytes where the request says (a replaced file gets mode, less the
+// umask). Throws BuildError when they cannot be written.
+void deliver(const TargetRequest& request, std::span<const uint8_t> bytes, mode_t mode = 0666);
 
 // The request's document in the host layout (records from byte 45), checked to fit and to be a
 // sound image for its program: what the image and native targets write.

@@ -9,7 +9,6 @@
 
 #include "platform/dos/code_image.h"
 #include "tools/docbuild/diagnostic.h"
-#include "tools/docbuild/output_file.h"
 #include "tools/docbuild/target.h"
 
 namespace docbuild {
@@ -57,7 +56,7 @@ void write_dos(const TargetRequest& request) {
   }
   const std::vector<uint8_t> exe =
       dos_executable(code, request.document, request.options.program, request.options.document);
-  write_file_atomically(request.options.output, exe);
+  deliver(request, exe);
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 // --target image: the bare image in the host layout, for tests and for tools that embed it.
-#include "tools/docbuild/output_file.h"
 #include "tools/docbuild/target.h"
 
 namespace docbuild {
@@ -7,7 +6,7 @@ namespace {
 
 void write_image(const TargetRequest& request) {
   const std::vector<uint8_t> image = checked_host_image(request);
-  write_file_atomically(request.options.output, image);
+  deliver(request, image);
 }
 
 }  // namespace

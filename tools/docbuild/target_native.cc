@@ -9,7 +9,6 @@
 
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/native_slot_file.h"
-#include "tools/docbuild/output_file.h"
 #include "tools/docbuild/target.h"
 
 namespace docbuild {
@@ -34,7 +33,7 @@ void write_native(const TargetRequest& request) {
 
   fill_slot(program, request.runtime, request.options.program, image, HOST_RECORDS_START);
   // The program is run like the runtime it copies: keep its permission bits (less the umask).
-  write_file_atomically(request.options.output, program, info.st_mode & 0777);
+  deliver(request, program, info.st_mode & 0777);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "frontends/web/page_slot.h"
 #include "tools/docbuild/diagnostic.h"
-#include "tools/docbuild/output_file.h"
 #include "tools/docbuild/target.h"
 
 namespace docbuild {
@@ -39,8 +38,7 @@ void write_web(const TargetRequest& request) {
   // The page's title is the name the author gave it.
   const std::string title = std::filesystem::path(request.options.output).stem().string();
   const std::string page = web::fill_page(runtime, image, HOST_RECORDS_START, title);
-  write_file_atomically(request.options.output,
-                        {reinterpret_cast<const uint8_t*>(page.data()), page.size()});
+  deliver(request, {reinterpret_cast<const uint8_t*>(page.data()), page.size()});
 }
 
 }  // namespace
