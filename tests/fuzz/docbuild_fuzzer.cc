@@ -5,6 +5,8 @@
 // must also accept exactly the documents that keep the rules.
 //
 // Input: a count of arguments, each a token of the command line or raw bytes, then the document.
+// A document that ends in "\xF5REP" and a byte n stands for the bytes before that trailer,
+// repeated to (n + 1) KB: documents past the largest image and past what docbuild reads at all.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,6 +26,7 @@
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/docbuild.h"
 #include "tools/docbuild/image_builder.h"
+#include "tools/docbuild/image_limits.h"
 #include "tools/docbuild/source_text.h"
 
 namespace {
@@ -201,7 +204,7 @@ void check_image(const std::vector<uint8_t>& image, std::string_view content,
     fail("line count not as expected");
 
   // The lines stored are the lines read, and the library gives the same image without files.
-  std::vector<docbuild::Diagnostic> problems;
+  docbuild::DiagnosticList problems;
   const auto lines = docbuild::decode_source(o.document, content, o.encoding, problems);
   if (!problems.empty()) fail("an image was written for a document with problems");
   if (fuzz::stored_lines(image, 45) != lines) fail("stored lines differ from the lines read");
@@ -210,20 +213,49 @@ void check_image(const std::vector<uint8_t>& image, std::string_view content,
   }
 }
 
-// A message about one line names a line of the document and a column inside that line.
-void check_positions(const std::vector<docbuild::Diagnostic>& diagnostics, std::string_view content,
+// A message names a line of the document (line 1 of an empty one) and a column inside that line
+// or just past its end; the messages come in the order of their lines; no more than the kept
+// number are kept, and one that says docbuild stopped reading is the last, where it stopped.
+void check_positions(const docbuild::DiagnosticList& list, std::string_view content,
                      const BuildOptions& o) {
-  std::vector<docbuild::Diagnostic> problems;
-  const auto lines = docbuild::decode_source(o.document, content, o.encoding, problems);
-  for (const docbuild::Diagnostic& d : diagnostics) {
+  constexpr size_t LIMIT = docbuild::MAX_SOURCE_BYTES + docbuild::SOURCE_READ_MARGIN;
+  const std::string_view read = content.substr(0, LIMIT);
+  docbuild::DiagnosticList problems;
+  const auto lines = docbuild::decode_source(o.document, read, o.encoding, problems);
+  const auto& kept = list.kept();
+  if (kept.size() > docbuild::DiagnosticList::KEPT + 1) fail("more messages kept than shown");
+  if (list.total() < kept.size()) fail("fewer messages counted than kept");
+  const bool cut = content.size() > LIMIT;
+  if (cut != (kept.back().message.rfind("docbuild reads no further", 0) == 0))
+    fail(cut ? "no message where docbuild stopped reading" : "a stop message for a whole file");
+  int last_line = 0;
+  for (const docbuild::Diagnostic& d : kept) {
     if (d.message.empty()) fail("a message with no text");
     if (d.line == 0) continue;
-    if (d.line < 0 || static_cast<size_t>(d.line) > lines.size())
+    if (d.line < 0 || static_cast<size_t>(d.line) > std::max<size_t>(lines.size(), 1))
       fail("message for line " + std::to_string(d.line));
-    if (d.column < 1 || static_cast<size_t>(d.column) > lines[d.line - 1].size()) {
+    const size_t size = lines.empty() ? 0 : lines[d.line - 1].size();
+    if (d.column < 1 || static_cast<size_t>(d.column) > size + 1) {
       fail("message for line " + std::to_string(d.line) + " column " + std::to_string(d.column));
     }
+    if (d.line < last_line) fail("messages out of order at line " + std::to_string(d.line));
+    last_line = d.line;
   }
+}
+
+// The document the input stands for (see the top of this file).
+std::string document_of(std::string_view body) {
+  constexpr std::string_view TRAILER = "\xF5REP";
+  if (body.size() < TRAILER.size() + 1 ||
+      body.substr(body.size() - TRAILER.size() - 1, TRAILER.size()) != TRAILER)
+    return std::string(body);
+  const size_t size = (static_cast<uint8_t>(body.back()) + 1u) * 1024u;
+  body.remove_suffix(TRAILER.size() + 1);
+  if (body.empty()) body = "\n";
+  std::string out;
+  out.reserve(size + body.size());
+  while (out.size() < size) out += body;
+  return out;
 }
 
 }  // namespace
@@ -231,8 +263,9 @@ void check_positions(const std::vector<docbuild::Diagnostic>& diagnostics, std::
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ByteReader in(data, size);
   std::vector<std::string> args = read_arguments(in);
-  const std::string_view content(reinterpret_cast<const char*>(data) + (size - in.left()),
-                                 in.left());
+  const std::string document_bytes = document_of(
+      std::string_view(reinterpret_cast<const char*>(data) + (size - in.left()), in.left()));
+  const std::string_view content = document_bytes;
   const std::filesystem::path document = work_dir() / "document.txt";
   const std::filesystem::path output = work_dir() / "out.img";
   args.insert(args.end(), {"-o", output.string(), document.string()});
@@ -269,13 +302,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const docbuild::BuildError& e) {
     built = false;
     if (e.diagnostics().empty()) fail("build error without a message");
-    check_positions(e.diagnostics(), content, options);
+    check_positions(e.list(), content, options);
     if (std::filesystem::exists(output)) fail("output left behind by a failed build");
   }
   for (const auto& entry : std::filesystem::directory_iterator(work_dir())) {
     if (entry.path() != document && entry.path() != output)
       fail("stray file " + entry.path().string());
   }
+  if (built && content.size() > docbuild::MAX_SOURCE_BYTES) fail("built a document past the bound");
   if (built) check_image(read_file(output), content, options);
   if (const auto lines = predicted_lines(content, options)) {
     if (built != acceptable(*lines, options)) {

@@ -106,19 +106,26 @@ const DocumentCase kDocumentCases[] = {
      {"--program", "pageview", "--markup", "1=20,41"},
      repeat("\xCE\xB1", 81) + "\n",
      "DOC:1:81: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)\n"},
-    {"NoLines", {"--program", "pageview"}, "", "DOC: no lines: a document needs at least one\n"},
+    {"NoLines",
+     {"--program", "pageview"},
+     "",
+     "DOC:1:1: no lines: a document needs at least one\n"},
     {"OnlyByteOrderMark",
      {"--program", "pageview"},
      "\xEF\xBB\xBF",
-     "DOC: no lines: a document needs at least one\n"},
+     "DOC:1:1: no lines: a document needs at least one\n"},
     {"PageviewLineLimit",
      {"--program", "pageview"},
      lines(6145, "z"),
-     "DOC: 6145 lines; pageview takes at most 6144 (256 pages of 24 lines)\n"},
+     "DOC:6145:1: one line too many: pageview takes at most 6144 lines (256 pages of 24 lines)\n"},
+    {"MoreLinesThanExpected",
+     {"--program", "listview", "--expect-lines", "2"},
+     "eins\nzwei\ndrei\nvier\n",
+     "DOC:3:1: one line more than --expect-lines 2 asks for\n"},
     {"ExpectLines",
      {"--program", "listview", "--expect-lines", "56"},
      lines(54, "z") + "z",
-     "DOC: 55 lines, but --expect-lines asks for 56\n"},
+     "DOC:55:2: the document ends after 55 lines; --expect-lines asks for 56\n"},
     {"ListprintMarkup",
      {"--program", "listprint"},
      "Preis \xCE\xB1"
@@ -132,15 +139,23 @@ const DocumentCase kDocumentCases[] = {
     {"ImageReaches64K",
      {"--program", "listview"},
      image_of_size(65280),
-     "DOC: the program image would take 65280 bytes; with the 256-byte program segment prefix it "
-     "must stay "
-     "below 64 KB (at most 65279 bytes)\n"},
+     "DOC:806:29: the document does not fit: this line needs 30 bytes (its length byte and 29 "
+     "characters), but only 29 of the 65234 bytes that the image holds for lines are left\n"
+     "DOC:806:29: note: all the lines take 65235 bytes, 1 more than fit\n"},
+    // Lines of 80 bytes fill it from line 806 on, where 29 bytes are left: the fault is told
+    // where it begins, with what the whole document needs.
+    {"ImageFullLongBefore",
+     {"--program", "pageview"},
+     lines(1100, repeat("x", 80)),
+     "DOC:806:29: the document does not fit: this line needs 81 bytes (its length byte and 80 "
+     "characters), but only 29 of the 65234 bytes that the image holds for lines are left\n"
+     "DOC:806:29: note: all the lines take 89100 bytes, 23866 more than fit\n"},
     {"EveryBadLineIsReported",
      {"--program", "pageview", "--expect-lines", "4"},
      "\xE2\x82\xAC\ngut\n" + repeat("w", 90) + "\n",
      "DOC:1:1: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n"
      "DOC:3:81: line is 90 cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)\n"
-     "DOC: 3 lines, but --expect-lines asks for 4\n"},
+     "DOC:3:91: the document ends after 3 lines; --expect-lines asks for 4\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Compiler, DocumentErrors, ::testing::ValuesIn(kDocumentCases),

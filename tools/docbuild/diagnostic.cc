@@ -17,6 +17,11 @@ void DiagnosticList::add(Diagnostic d) {
   if (kept_.size() < KEPT) kept_.push_back(std::move(d));
 }
 
+void DiagnosticList::add_kept(Diagnostic d) {
+  ++total_;
+  kept_.push_back(std::move(d));
+}
+
 BuildError::BuildError(DiagnosticList diagnostics)
     : std::runtime_error(diagnostics.empty() ? std::string("build failed")
                                              : format(diagnostics.kept().front())),

@@ -44,12 +44,16 @@ class DiagnosticList {
   explicit DiagnosticList(Diagnostic d) { add(std::move(d)); }
 
   void add(Diagnostic d);
+  // Adds d and keeps it whatever the count: for the one message that ends a run early.
+  void add_kept(Diagnostic d);
   bool empty() const { return total_ == 0; }
   size_t total() const { return total_; }
   size_t dropped() const { return total_ - kept_.size(); }
   const std::vector<Diagnostic>& kept() const { return kept_; }
   // The diagnostic added as number index (from 0), if it was kept.
-  Diagnostic* find(size_t index) { return index < kept_.size() ? &kept_[index] : nullptr; }
+  Diagnostic* find(size_t index) {
+    return index < KEPT && index < kept_.size() ? &kept_[index] : nullptr;
+  }
 
  private:
   std::vector<Diagnostic> kept_;

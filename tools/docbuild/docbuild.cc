@@ -3,27 +3,14 @@
 #include <filesystem>
 #include <ostream>
 
+#include "tools/docbuild/compiler.h"
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/image_builder.h"
-#include "tools/docbuild/line_rules.h"
 #include "tools/docbuild/runtime_lookup.h"
 #include "tools/docbuild/source_text.h"
 #include "tools/docbuild/target.h"
 
 namespace docbuild {
-CompiledDocument compile_source(const std::string& file, std::string_view content,
-                                const BuildOptions& options) {
-  std::vector<Diagnostic> problems;
-  const std::vector<LineBytes> lines = decode_source(file, content, options.encoding, problems);
-  check_lines(file, lines, options, problems);
-  if (!problems.empty()) {
-    DiagnosticList list;
-    for (Diagnostic& d : problems) list.add(std::move(d));
-    throw BuildError(std::move(list));
-  }
-  return compile_document(lines, options);
-}
-
 std::string runtime_path(const BuildOptions& options, const std::string& executable_dir) {
   if (!options.runtime.empty()) return options.runtime;
   return installed_runtime(executable_dir, options.target, program_name(options.program),
@@ -51,10 +38,11 @@ std::vector<Diagnostic> build(const BuildOptions& options, const std::string& ex
     throw BuildError(options.output, "the output would replace the runtime itself");
   }
 
-  // Messages name standard input as compilers do.
-  const std::string file = options.document == "-" ? "<stdin>" : options.document;
+  const SourceText source = read_source(options.document);
+  const RecordBudget budget =
+      target->budget != nullptr ? target->budget(options, runtime) : RecordBudget{};
   const CompiledDocument document =
-      compile_source(file, read_source_file(options.document), options);
+      compile_source(source.name, source.bytes, options, budget, source.cut);
   target->write(TargetRequest{options, document, runtime, &output});
 
   std::vector<Diagnostic> notes;
@@ -82,7 +70,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   } catch (const UsageError& e) {
     err << "docbuild: " << e.what() << "\nTry 'docbuild --help' for more information.\n";
   } catch (const BuildError& e) {
-    for (const Diagnostic& d : e.diagnostics()) err << format(d) << '\n';
+    for (const Diagnostic& d : e.diagnostics()) {
+      err << format(d) << '\n';
+      for (const std::string& note : d.notes) {
+        err << format(Diagnostic{d.file, d.line, d.column, note, Severity::note}) << '\n';
+      }
+    }
     if (e.list().dropped() > 0)
       err << "docbuild: " << e.list().dropped() << " more errors not shown\n";
   } catch (const std::exception& e) {

@@ -8,15 +8,11 @@
 #include <vector>
 
 #include "tools/docbuild/build_options.h"
+#include "tools/docbuild/compiler.h"
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/image_builder.h"
 
 namespace docbuild {
-
-// Decodes and checks the text of a document (file names it in messages) and lays out its header
-// and records. Throws BuildError with every fault found. Needs no file: the fuzzer calls it.
-CompiledDocument compile_source(const std::string& file, std::string_view content,
-                                const BuildOptions& options);
 
 // Reads options.document ("-": standard input), checks it, and writes options.output ("-":
 // standard output) through the chosen target. executable_dir is where docbuild lies; the default

@@ -51,59 +51,34 @@ unsigned plain_length(const LineBytes& line) {
   return length;
 }
 
-void check_lines(const std::string& file, const std::vector<LineBytes>& lines,
-                 const BuildOptions& options, std::vector<Diagnostic>& problems) {
+void check_line(const std::string& file, int number, const LineBytes& line,
+                const BuildOptions& options, DiagnosticList& problems) {
   const auto markup = markup_characters(options.markup_pairs);
-  const bool listprint = options.program == Program::listprint;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const LineBytes& line = lines[i];
-    const int number = static_cast<int>(i) + 1;
-    if (listprint) {
-      // listprint prints a line as stored: a markup byte would reach the printer as a glyph.
-      const auto m =
-          std::find_if(line.begin(), line.end(), [&](uint8_t b) { return is_markup(b, markup); });
-      if (m != line.end()) {
-        problems.push_back({file, number, static_cast<int>(m - line.begin()) + 1,
-                            "markup character " + hex_byte(*m) + " ('" +
-                                cp437::utf8(cp437::glyph(*m)) +
-                                "'); listprint prints lines as they are and takes no markup"});
-        continue;
-      }
-      if (const int column = column_past(line, LISTPRINT_MAX_LINE_BYTES, plain_cost, markup)) {
-        problems.push_back({file, number, column,
-                            "line is " + std::to_string(plain_length(line)) +
-                                " bytes long once TABs are expanded; listprint prints at most 80"});
-        continue;
-      }
+  if (options.program == Program::listprint) {
+    // listprint prints a line as stored: a markup byte would reach the printer as a glyph.
+    const auto m =
+        std::find_if(line.begin(), line.end(), [&](uint8_t b) { return is_markup(b, markup); });
+    if (m != line.end()) {
+      problems.add({file, number, static_cast<int>(m - line.begin()) + 1,
+                    "markup character " + hex_byte(*m) + " ('" + cp437::utf8(cp437::glyph(*m)) +
+                        "'); listprint prints lines as they are and takes no markup"});
+      return;
     }
-    if (const int column = column_past(line, MAX_LINE_CELLS, cell_cost, markup)) {
-      problems.push_back(
-          {file, number, column,
-           "line is " + std::to_string(line_width(line, markup)) +
-               " cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)"});
-    } else if (const int column = column_past(line, MAX_LINE_BYTES, plain_cost, markup)) {
-      problems.push_back(
-          {file, number, column,
-           "line is " + std::to_string(plain_length(line)) +
-               " bytes long once TABs are expanded; at most 128 fit the line buffer"});
+    if (const int column = column_past(line, LISTPRINT_MAX_LINE_BYTES, plain_cost, markup)) {
+      problems.add({file, number, column,
+                    "line is " + std::to_string(plain_length(line)) +
+                        " bytes long once TABs are expanded; listprint prints at most 80"});
+      return;
     }
   }
-
-  const size_t count = lines.size();
-  if (count == 0) {
-    problems.push_back({file, 0, 0, "no lines: a document needs at least one"});
-  } else if (options.program == Program::pageview && count > MAX_PAGEVIEW_LINES) {
-    problems.push_back(
-        {file, 0, 0,
-         std::to_string(count) + " lines; pageview takes at most 6144 (256 pages of 24 lines)"});
-  } else if (count > 65535) {
-    problems.push_back(
-        {file, 0, 0, std::to_string(count) + " lines; a document holds at most 65535"});
-  }
-  if (options.expect_lines && count != *options.expect_lines) {
-    problems.push_back({file, 0, 0,
-                        std::to_string(count) + " lines, but --expect-lines asks for " +
-                            std::to_string(*options.expect_lines)});
+  if (const int column = column_past(line, MAX_LINE_CELLS, cell_cost, markup)) {
+    problems.add({file, number, column,
+                  "line is " + std::to_string(line_width(line, markup)) +
+                      " cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)"});
+  } else if (const int column = column_past(line, MAX_LINE_BYTES, plain_cost, markup)) {
+    problems.add({file, number, column,
+                  "line is " + std::to_string(plain_length(line)) +
+                      " bytes long once TABs are expanded; at most 128 fit the line buffer"});
   }
 }
 

@@ -2,6 +2,7 @@
 // image is made, with the position of each fault.
 #pragma once
 
+#include <stdint.h>
 #include <array>
 #include <string>
 #include <vector>
@@ -20,10 +21,9 @@ unsigned line_width(const LineBytes& line, const std::array<uint8_t, 3>& markup)
 // Bytes of plain text: TAB 8, any other byte 1.
 unsigned plain_length(const LineBytes& line);
 
-// Appends a diagnostic for every line that breaks a rule of options.program (width, plain text
-// length, and for listprint no markup and at most 80 bytes), then for the line count (none, past
-// pageview's 6144, other than --expect-lines).
-void check_lines(const std::string& file, const std::vector<LineBytes>& lines,
-                 const BuildOptions& options, std::vector<Diagnostic>& problems);
+// Appends a diagnostic when line (number, 1-based) breaks a rule of options.program: its width,
+// the length of its plain text, and for listprint no markup and at most 80 bytes.
+void check_line(const std::string& file, int number, const LineBytes& line,
+                const BuildOptions& options, DiagnosticList& problems);
 
 }  // namespace docbuild

@@ -1,4 +1,5 @@
-// Reading a document's text file and turning it into lines of code page 437 bytes.
+// Reading a document's file, at most as much of it as could still become an image, and walking
+// its lines.
 #pragma once
 
 #include <stdint.h>
@@ -15,14 +16,41 @@ namespace docbuild {
 // The stored bytes of one line. Byte i stands in column i + 1 of the source line.
 using LineBytes = std::vector<uint8_t>;
 
-// The whole file. Throws BuildError ("FILE: cannot read: ...") when it cannot be read.
-std::string read_source_file(const std::string& path);
+struct SourceText {
+  std::string name;   // as messages name it: the path, or "<stdin>" for "-"
+  std::string bytes;  // the file's first bytes, at most MAX_SOURCE_BYTES + SOURCE_READ_MARGIN
+  bool cut = false;   // the file goes on past bytes
+};
 
-// Splits content into lines (each ended by LF; a CR before the LF is dropped; a final newline
-// makes no extra line) and gives each as code page 437 bytes. An empty line becomes one space.
-// A character that cannot be stored is reported in problems and stands as '?' in its line, so
-// that later checks still see the right columns.
+// Reads path ("-": standard input) up to the bound, and no further. Throws BuildError
+// ("FILE: cannot read: ...") when it cannot be read.
+SourceText read_source(const std::string& path);
+
+// The lines of a file's content: each ended by LF (a CR before the LF is dropped), a final
+// newline makes no extra line, and with utf8 a byte order mark at the start is skipped.
+class SourceLines {
+ public:
+  SourceLines(std::string_view content, bool skip_byte_order_mark);
+  // The next line's text and its 1-based number; false at the end.
+  bool next(std::string_view& text, int& number);
+
+ private:
+  std::string_view content_;
+  size_t pos_ = 0;
+  int number_ = 0;
+};
+
+// Line number (1-based) of content, as SourceLines gives it; empty past the end.
+std::string_view source_line(std::string_view content, int number, bool skip_byte_order_mark);
+
+// Appends to out the code page 437 bytes of one source line in encoding. A character that cannot
+// be stored is reported in problems (at file, line) and stands as '?' in the line, so that later
+// checks still see the right columns. An empty line stays empty here.
+void decode_line(const std::string& file, int line, std::string_view text, Encoding encoding,
+                 LineBytes& out, DiagnosticList& problems);
+
+// Every line of content as stored (an empty line becomes one space), for tests and the fuzzer.
 std::vector<LineBytes> decode_source(const std::string& file, std::string_view content,
-                                     Encoding encoding, std::vector<Diagnostic>& problems);
+                                     Encoding encoding, DiagnosticList& problems);
 
 }  // namespace docbuild

@@ -9,13 +9,13 @@ namespace docbuild {
 namespace {
 
 std::vector<LineBytes> decode(std::string_view text, Encoding encoding,
-                              std::vector<Diagnostic>* problems = nullptr) {
-  std::vector<Diagnostic> found;
+                              DiagnosticList* problems = nullptr) {
+  DiagnosticList found;
   auto lines = decode_source("doc.txt", text, encoding, found);
   if (problems) {
     *problems = found;
   } else {
-    EXPECT_TRUE(found.empty()) << format(found.front());
+    EXPECT_TRUE(found.empty()) << format(found.kept().front());
   }
   return lines;
 }
@@ -64,7 +64,7 @@ TEST(SourceText, Cp437DocumentKeepsEveryByte) {
   EXPECT_EQ(lines[0], (LineBytes{0x00, 'a', 0xFF, 0x0D, 0xE0, 0x81, 0x09, 0x1B}));
   EXPECT_EQ(lines[1], (LineBytes{0xDB, 0xE2}));
   // The same bytes are no UTF-8.
-  std::vector<Diagnostic> problems;
+  DiagnosticList problems;
   decode(text, Encoding::utf8, &problems);
   EXPECT_FALSE(problems.empty());
 }

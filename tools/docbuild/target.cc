@@ -11,7 +11,6 @@ void deliver(const TargetRequest& request, std::span<const uint8_t> bytes, mode_
 
 std::vector<uint8_t> checked_host_image(const TargetRequest& request) {
   std::vector<uint8_t> image = host_image(request.document);
-  check_image_fits(request.options.document, image.size());
   require_valid_image(image, HOST_RECORDS_START, request.options.program);
   return image;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/docbuild/build_options.h"
+#include "tools/docbuild/compiler.h"
 #include "tools/docbuild/image_builder.h"
 #include "tools/docbuild/output_file.h"
 
@@ -29,6 +30,9 @@ struct Target {
   // Writes options.output. Throws BuildError for a fault in the document, the runtime or the
   // output; must leave no output behind when it does.
   void (*write)(const TargetRequest& request);
+  // The bytes of line records the target's image holds (read from the runtime where that
+  // decides it); nullptr: a host image's.
+  RecordBudget (*budget)(const BuildOptions& options, const std::string& runtime) = nullptr;
 };
 
 // Every target, in the order --help lists them. A new target is one more X(name) here.

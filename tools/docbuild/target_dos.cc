@@ -59,6 +59,12 @@ void write_dos(const TargetRequest& request) {
   deliver(request, exe);
 }
 
+RecordBudget dos_budget(const BuildOptions& options, const std::string& runtime) {
+  const DosCodeImage code = parse_dos_code_image(read_file(runtime), runtime);
+  return {static_cast<size_t>(code.image_limit - code.records_start),
+          "the DOS " + std::string(program_name(options.program))};
+}
+
 }  // namespace
 
 DosCodeImage parse_dos_code_image(std::span<const uint8_t> bytes, const std::string& file) {
@@ -139,6 +145,6 @@ std::vector<uint8_t> dos_executable(const DosCodeImage& code, const CompiledDocu
 
 const Target dos_target = {
     "dos", "a 16-bit DOS executable: a DOS code image (<program>.bin), then the document", true,
-    write_dos};
+    write_dos, dos_budget};
 
 }  // namespace docbuild

@@ -1,0 +1,98 @@
+#include "tools/docbuild/compiler.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "tools/docbuild/diagnostic.h"
+#include "tools/docbuild/line_rules.h"
+#include "tools/docbuild/source_text.h"
+
+namespace docbuild {
+namespace {
+
+// The header holds the line count in 16 bits.
+constexpr size_t MAX_LINES = 65535;
+
+std::string count(size_t n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+CompiledDocument compile_source(const std::string& file, std::string_view content,
+                                const BuildOptions& options, const RecordBudget& budget, bool cut) {
+  DiagnosticList problems;
+  CompiledDocument out;
+  const bool pageview = options.program == Program::pageview;
+  const size_t max_lines = pageview ? MAX_PAGEVIEW_LINES : MAX_LINES;
+
+  SourceLines lines(content, options.encoding == Encoding::utf8);
+  std::string_view text;
+  int number = 0;
+  LineBytes line;
+  size_t used = 0;                     // bytes of records of every line so far, stored or not
+  std::optional<size_t> budget_fault;  // which diagnostic tells where the budget ran out
+  int last_characters = 0;             // of the last line read, before an empty one's blank
+  while (lines.next(text, number)) {
+    line.clear();
+    decode_line(file, number, text, options.encoding, line, problems);
+    last_characters = static_cast<int>(line.size());
+    if (line.empty()) line.push_back(' ');
+    check_line(file, number, line, options, problems);
+
+    const size_t n = static_cast<size_t>(number);
+    if (n == max_lines + 1) {
+      problems.add({file, number, 1,
+                    pageview ? "one line too many: pageview takes at most 6144 lines "
+                               "(256 pages of 24 lines)"
+                             : "one line too many: a document holds at most 65535 lines"});
+    }
+    if (options.expect_lines && n == *options.expect_lines + 1) {
+      problems.add({file, number, 1,
+                    "one line more than --expect-lines " + std::to_string(*options.expect_lines) +
+                        " asks for"});
+    }
+    const size_t need = 1 + line.size();
+    if (!budget_fault && used + need > budget.capacity) {
+      const size_t left = budget.capacity - used;
+      budget_fault = problems.total();
+      // The column of the first character that does not fit (1 when not even the length does).
+      problems.add({file, number, static_cast<int>(std::max<size_t>(left, 1)),
+                    "the document does not fit: this line needs " + count(need, "byte") +
+                        " (its length byte and " + count(line.size(), "character") +
+                        "), but only " + std::to_string(left) + " of the " +
+                        std::to_string(budget.capacity) + " bytes that " + budget.holder +
+                        " holds for lines are left"});
+    }
+    used += need;
+    if (problems.empty()) append_record(out.records, line);
+  }
+
+  if (cut) {
+    problems.add_kept({file, std::max(number, 1), last_characters + 1,
+                       "docbuild reads no further than the first " +
+                           std::to_string(content.size()) + " bytes: no document longer than " +
+                           std::to_string(MAX_SOURCE_BYTES) + " bytes fits a program"});
+  }
+  if (number == 0) {
+    problems.add({file, 1, 1, "no lines: a document needs at least one"});
+  } else if (options.expect_lines && static_cast<size_t>(number) < *options.expect_lines) {
+    problems.add({file, number, last_characters + 1,
+                  "the document ends after " + count(static_cast<size_t>(number), "line") +
+                      "; --expect-lines asks for " + std::to_string(*options.expect_lines)});
+  }
+  if (budget_fault) {
+    if (Diagnostic* d = problems.find(*budget_fault)) {
+      d->notes.push_back(std::string(cut ? "the lines read so far" : "all the lines") + " take " +
+                         std::to_string(used) + " bytes, " +
+                         std::to_string(used - budget.capacity) + " more than fit");
+    }
+  }
+  if (!problems.empty()) throw BuildError(std::move(problems));
+
+  out.line_count = static_cast<uint16_t>(number);
+  out.header = document_header(options, out.line_count);
+  return out;
+}
+
+}  // namespace docbuild
