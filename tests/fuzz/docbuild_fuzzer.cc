@@ -95,6 +95,8 @@ constexpr std::string_view TOKENS[] = {
     "",
     "--unknown",
     "-x",
+    "latin-1",
+    "windows-1252",
 };
 
 [[noreturn]] void fail(const std::string& what) {
@@ -133,10 +135,11 @@ std::vector<std::string> read_arguments(fuzz::ByteReader& in) {
 }
 
 // The lines as the help text promises to split them, when the document's bytes are stored as
-// they stand: code page 437, or UTF-8 that is plain ASCII text. Nothing when that cannot be told.
+// they stand: code page 437, or plain ASCII text in any other encoding. Nothing when that cannot be
+// told.
 std::optional<std::vector<std::vector<uint8_t>>> predicted_lines(std::string_view content,
                                                                  const BuildOptions& o) {
-  if (o.encoding == docbuild::Encoding::utf8) {
+  if (o.encoding != docbuild::Encoding::cp437) {
     for (size_t i = 0; i < content.size(); ++i) {
       const uint8_t b = static_cast<uint8_t>(content[i]);
       const bool crlf = b == '\r' && i + 1 < content.size() && content[i + 1] == '\n';

@@ -22,6 +22,16 @@ std::string_view program_name(Program program) {
   return "?";
 }
 
+std::string_view encoding_name(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::utf8: return "utf-8";
+    case Encoding::cp437: return "cp437";
+    case Encoding::latin1: return "latin-1";
+    case Encoding::windows1252: return "windows-1252";
+  }
+  return "?";
+}
+
 std::optional<Program> parse_program(std::string_view name) {
   for (Program p : {Program::pageview, Program::listview, Program::listprint}) {
     if (program_name(p) == name) return p;
@@ -228,8 +238,13 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         o.encoding = Encoding::utf8;
       } else if (v == "cp437" || v == "CP437") {
         o.encoding = Encoding::cp437;
+      } else if (v == "latin-1" || v == "latin1" || v == "iso-8859-1" || v == "ISO-8859-1") {
+        o.encoding = Encoding::latin1;
+      } else if (v == "windows-1252" || v == "cp1252" || v == "CP1252") {
+        o.encoding = Encoding::windows1252;
       } else {
-        throw UsageError("--encoding: '" + v + "' is not an encoding (utf-8 or cp437)");
+        throw UsageError("--encoding: '" + v +
+                         "' is not an encoding (utf-8, latin-1, windows-1252 or cp437)");
       }
     } else if (name == "--expect-lines") {
       o.expect_lines = parse_line_count(v);
@@ -285,6 +300,8 @@ std::string help_text() {
       "                        437 byte; glyphs of 01h-1Fh and 7Fh (such as \u263a \u2191 \u2193 "
       "\u2302)\n"
       "                        give those bytes, \u03b1 gives the markup byte E0h;\n"
+      "                        latin-1, windows-1252: a file saved in that 8-bit\n"
+      "                        encoding, each character to its code page 437 byte;\n"
       "                        cp437: the bytes are taken as they are (any byte, the\n"
       "                        anchors 00h and FFh included)\n"
       "  --expect-lines N      fail unless the document has exactly N lines\n"

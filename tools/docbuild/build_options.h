@@ -15,9 +15,11 @@
 namespace docbuild {
 
 enum class Program { pageview, listview, listprint };
-enum class Encoding { utf8, cp437 };
+enum class Encoding { utf8, cp437, latin1, windows1252 };
 
 std::string_view program_name(Program program);
+// As --encoding takes it: "utf-8", "cp437", "latin-1", "windows-1252".
+std::string_view encoding_name(Encoding encoding);
 std::optional<Program> parse_program(std::string_view name);
 SlotProgram slot_program(Program program);
 // The export file name a program's header carries unless --export-name says otherwise.

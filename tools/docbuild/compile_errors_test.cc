@@ -58,14 +58,16 @@ const DocumentCase kDocumentCases[] = {
     {"InvalidUtf8",
      {"--program", "pageview"},
      "ok\nab\xC3(\n",
-     "DOC:2:3: invalid UTF-8 (byte C3h); is the file in code page 437? then use --encoding "
-     "cp437\n"},
+     "DOC:2:3: invalid UTF-8 (byte C3h)\n"
+     "DOC:2:3: note: if the file is not in UTF-8, name its encoding: --encoding latin-1, "
+     "windows-1252 or cp437\n"},
     {"Overlong",
      {"--program", "pageview"},
      "\xC0\xAF\n",
-     "DOC:1:1: invalid UTF-8 (byte C0h); is the file in code page 437? then use --encoding cp437\n"
-     "DOC:1:2: invalid UTF-8 (byte AFh); is the file in code page 437? then use --encoding "
-     "cp437\n"},
+     "DOC:1:1: invalid UTF-8 (byte C0h)\n"
+     "DOC:1:1: note: if the file is not in UTF-8, name its encoding: --encoding latin-1, "
+     "windows-1252 or cp437\n"
+     "DOC:1:2: invalid UTF-8 (byte AFh)\n"},
     {"NoCodePage437Byte",
      {"--program", "pageview"},
      "Preis 5 \xE2\x82\xAC\n",
@@ -269,8 +271,8 @@ const OptionCase kOptionCases[] = {
      {"--program", "pageview", "--target", "image", "--runtime", "rt", "-o", "OUT", "DOC"},
      "--runtime has no use with --target image"},
     {"Encoding",
-     {"--program", "pageview", "--encoding", "latin1", "-o", "OUT", "DOC"},
-     "--encoding: 'latin1' is not an encoding (utf-8 or cp437)"},
+     {"--program", "pageview", "--encoding", "latin9", "-o", "OUT", "DOC"},
+     "--encoding: 'latin9' is not an encoding (utf-8, latin-1, windows-1252 or cp437)"},
     {"ExpectLinesZero",
      {"--program", "pageview", "--expect-lines", "0", "-o", "OUT", "DOC"},
      "--expect-lines: '0' is not a line count (1 to 65535)"},

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "tools/docbuild/diagnostic.h"
+#include "tools/docbuild/encoding_guess.h"
+#include "tools/docbuild/line_decoder.h"
 #include "tools/docbuild/line_rules.h"
 #include "tools/docbuild/source_text.h"
 
@@ -27,6 +29,8 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
   const size_t max_lines = pageview ? MAX_PAGEVIEW_LINES : MAX_LINES;
 
   SourceLines lines(content, options.encoding == Encoding::utf8);
+  LineDecoder decoder(options.encoding);
+  std::optional<size_t> first_invalid_utf8;
   std::string_view text;
   int number = 0;
   LineBytes line;
@@ -35,7 +39,7 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
   int last_characters = 0;             // of the last line read, before an empty one's blank
   while (lines.next(text, number)) {
     line.clear();
-    decode_line(file, number, text, options.encoding, line, problems);
+    decoder.decode(file, number, text, line, problems, first_invalid_utf8);
     last_characters = static_cast<int>(line.size());
     if (line.empty()) line.push_back(' ');
     check_line(file, number, line, options, problems);
@@ -86,6 +90,15 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
       d->notes.push_back(std::string(cut ? "the lines read so far" : "all the lines") + " take " +
                          std::to_string(used) + " bytes, " +
                          std::to_string(used - budget.capacity) + " more than fit");
+    }
+  }
+  const auto markup = markup_characters(options.markup_pairs);
+  if (first_invalid_utf8) {
+    if (Diagnostic* d = problems.find(*first_invalid_utf8))
+      d->notes.push_back(invalid_utf8_note(content, markup));
+  } else if (!problems.empty()) {
+    if (const auto note = utf8_read_as_8bit_note(content, options.encoding)) {
+      if (Diagnostic* d = problems.find(0)) d->notes.push_back(*note);
     }
   }
   if (!problems.empty()) throw BuildError(std::move(problems));

@@ -14,7 +14,7 @@
 namespace docbuild {
 
 // The stored bytes of one line. Byte i stands in column i + 1 of the source line.
-using LineBytes = std::vector<uint8_t>;
+using LineBytes = std::vector<uint8_t>;  // as in line_decoder.h
 
 struct SourceText {
   std::string name;   // as messages name it: the path, or "<stdin>" for "-"
@@ -42,12 +42,6 @@ class SourceLines {
 
 // Line number (1-based) of content, as SourceLines gives it; empty past the end.
 std::string_view source_line(std::string_view content, int number, bool skip_byte_order_mark);
-
-// Appends to out the code page 437 bytes of one source line in encoding. A character that cannot
-// be stored is reported in problems (at file, line) and stands as '?' in the line, so that later
-// checks still see the right columns. An empty line stays empty here.
-void decode_line(const std::string& file, int line, std::string_view text, Encoding encoding,
-                 LineBytes& out, DiagnosticList& problems);
 
 // Every line of content as stored (an empty line becomes one space), for tests and the fuzzer.
 std::vector<LineBytes> decode_source(const std::string& file, std::string_view content,

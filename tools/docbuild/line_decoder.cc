@@ -1,0 +1,116 @@
+#include "tools/docbuild/line_decoder.h"
+
+#include <cstdio>
+
+#include "cp437/cp437.h"
+#include "docimage/document_image.h"
+
+namespace docbuild {
+namespace {
+
+std::string code_point_name(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+// Why c cannot be stored, for a character that has no plain code page 437 byte.
+std::string refusal(char32_t c) {
+  if (c == 0x00) return "control character U+0000; byte 00h (an anchor) needs --encoding cp437";
+  if (c < 0x20 || c == 0x7F) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    return "control character " + code_point_name(c) + "; write its glyph '" +
+           cp437::utf8(cp437::glyph(b)) + "' for byte " + hex_byte(b) + ", or use --encoding cp437";
+  }
+  if (c >= 0x80 && c < 0xA0) return "control character " + code_point_name(c);
+  return code_point_name(c) + " '" + cp437::utf8(c) + "' has no code page 437 byte";
+}
+
+std::optional<char32_t> windows1252_character(uint8_t byte) {
+  static SingleByteDecoder windows1252("WINDOWS-1252");
+  return windows1252.character(byte);
+}
+
+}  // namespace
+
+LineDecoder::LineDecoder(Encoding encoding) : encoding_(encoding) {
+  if (encoding == Encoding::latin1)
+    single_byte_ = std::make_unique<SingleByteDecoder>("ISO-8859-1");
+  if (encoding == Encoding::windows1252)
+    single_byte_ = std::make_unique<SingleByteDecoder>("WINDOWS-1252");
+}
+
+void LineDecoder::characters(std::string_view text, std::vector<SourceCharacter>& out) {
+  out.clear();
+  switch (encoding_) {
+    case Encoding::utf8:
+      for (size_t pos = 0; pos < text.size();) {
+        const cp437::Utf8Char ch = cp437::decode_utf8(text, pos);
+        out.push_back({ch.code_point, static_cast<uint8_t>(text[pos]), ch.length});
+        pos += ch.length;
+      }
+      return;
+    case Encoding::cp437:
+      for (char c : text) out.push_back({std::nullopt, static_cast<uint8_t>(c), 1});
+      return;
+    case Encoding::latin1:
+    case Encoding::windows1252:
+      decoded_.clear();
+      single_byte_->decode(text, decoded_);
+      for (size_t i = 0; i < text.size(); ++i)
+        out.push_back({decoded_[i], static_cast<uint8_t>(text[i]), 1});
+      return;
+  }
+}
+
+void LineDecoder::decode(const std::string& file, int line, std::string_view text, LineBytes& out,
+                         DiagnosticList& problems, std::optional<size_t>& first_invalid_utf8) {
+  if (encoding_ == Encoding::cp437) {
+    out.insert(out.end(), text.begin(), text.end());
+    return;
+  }
+  characters(text, characters_);
+  int column = 0;
+  for (const SourceCharacter& ch : characters_) {
+    ++column;
+    if (!ch.code_point) {
+      if (encoding_ == Encoding::utf8) {
+        if (!first_invalid_utf8) first_invalid_utf8 = problems.total();
+        problems.add({file, line, column, "invalid UTF-8 (byte " + hex_byte(ch.byte) + ")"});
+      } else {
+        problems.add({file, line, column,
+                      "byte " + hex_byte(ch.byte) + " is no character in " +
+                          std::string(encoding_name(encoding_))});
+      }
+      out.push_back('?');
+      continue;
+    }
+    const char32_t c = *ch.code_point;
+    if (c == TAB) {
+      out.push_back(TAB);
+    } else if (const auto b = cp437::byte_of(c); b && *b == TAB) {
+      // The screen glyph of 09h: a line holds that byte only as TAB.
+      problems.add({file, line, column,
+                    code_point_name(c) + " '" + cp437::utf8(c) +
+                        "' is the glyph of byte 09h, which a line can only hold as TAB"});
+      out.push_back('?');
+    } else if (b) {
+      out.push_back(*b);
+    } else if (encoding_ == Encoding::latin1 && c >= 0x80 && c < 0xA0) {
+      // Latin-1 has only controls here; an editor that wrote such bytes wrote Windows-1252.
+      Diagnostic d{file, line, column,
+                   "byte " + hex_byte(ch.byte) + " is a control character in Latin-1"};
+      if (const auto w = windows1252_character(ch.byte)) {
+        d.notes.push_back("in Windows-1252 it is '" + cp437::utf8(*w) +
+                          "': try --encoding windows-1252");
+      }
+      problems.add(std::move(d));
+      out.push_back('?');
+    } else {
+      problems.add({file, line, column, refusal(c)});
+      out.push_back('?');
+    }
+  }
+}
+
+}  // namespace docbuild

@@ -1,0 +1,51 @@
+// From a source line in the document's encoding to the code page 437 bytes a line record stores:
+// UTF-8 and the single-byte encodings an author's editor may have saved (Latin-1, Windows-1252)
+// map each character to its code page 437 byte; cp437 takes the bytes as they are.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/docbuild/build_options.h"
+#include "tools/docbuild/diagnostic.h"
+#include "tools/docbuild/single_byte_decoder.h"
+
+namespace docbuild {
+
+using LineBytes = std::vector<uint8_t>;
+
+// One character of a source line as its encoding gives it.
+struct SourceCharacter {
+  std::optional<char32_t> code_point;  // nothing: an invalid or undefined byte, or a cp437 byte
+  uint8_t byte = 0;                    // the first byte of the character in the file
+  size_t length = 1;                   // how many bytes of the file it takes
+};
+
+class LineDecoder {
+ public:
+  explicit LineDecoder(Encoding encoding);
+
+  // The characters of text, one per column.
+  void characters(std::string_view text, std::vector<SourceCharacter>& out);
+
+  // Appends the code page 437 bytes of text (line number line of file). A character that cannot
+  // be stored is reported in problems and stands as '?', so that later checks still see the
+  // right columns. The first diagnostic about bytes that are no UTF-8 gets its number (counted
+  // from 0 in problems) in first_invalid_utf8, when that is still empty.
+  void decode(const std::string& file, int line, std::string_view text, LineBytes& out,
+              DiagnosticList& problems, std::optional<size_t>& first_invalid_utf8);
+
+ private:
+  Encoding encoding_;
+  std::unique_ptr<SingleByteDecoder> single_byte_;
+  std::vector<SourceCharacter> characters_;
+  std::vector<std::optional<char32_t>> decoded_;
+};
+
+}  // namespace docbuild
