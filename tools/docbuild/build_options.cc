@@ -321,7 +321,11 @@ std::string help_text() {
       "and 128 bytes once TABs are expanded; pageview takes at most 6144 lines; a\n"
       "listprint line may hold no markup character and at most 80 bytes once expanded.\n"
       "\n"
-      "Exit status: 0 when OUT was written, 1 on any error (reported as FILE:LINE:COL).\n";
+      "Each fault in the document is reported as FILE:LINE:COL: error: message, with\n"
+      "the line and a caret under the column, and nothing is written.\n"
+      "\n"
+      "Exit status: 0 when OUT was written; 1 for a fault in the document, the runtime\n"
+      "or the output; 2 for a fault in the command line.\n";
   return text;
 }
 

@@ -7,12 +7,16 @@
 #include "tests/support/scratch_dir.h"
 #include "tools/docbuild/runtime_lookup.h"
 #include "tools/docbuild/target.h"
+#include "tools/docbuild/test_messages.h"
 #include "tools/docbuild/test_run.h"
 
 namespace docbuild {
 namespace {
 
 using scratch::ScratchDir;
+using testing::count_of;
+using testing::excerpts_of;
+using testing::messages_of;
 using testing::run_docbuild;
 using testing::RunResult;
 using testing::with_path;
@@ -44,7 +48,13 @@ TEST_P(DocumentErrors, ReportsTheFaultAndWritesNothing) {
   const RunResult r = run_docbuild(args);
   const std::string expected = with_path(c.message, "DOC", doc);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, expected);
+  EXPECT_EQ(messages_of(r.err), expected);
+  // Each error with a place shows its source line and a caret (an empty file has none).
+  if (!c.document.empty()) {
+    EXPECT_EQ(excerpts_of(r.err),
+              std::count(expected.begin(), expected.end(), '\n') - count_of(expected, ": note: "))
+        << r.err;
+  }
   EXPECT_EQ(ws.files(), std::vector<std::string>{"doc.txt"});
 }
 
@@ -58,90 +68,102 @@ const DocumentCase kDocumentCases[] = {
     {"InvalidUtf8",
      {"--program", "pageview"},
      "ok\nab\xC3(\n",
-     "DOC:2:3: invalid UTF-8 (byte C3h)\n"
+     "DOC:2:3: error: invalid UTF-8 (byte C3h)\n"
      "DOC:2:3: note: if the file is not in UTF-8, name its encoding: --encoding latin-1, "
      "windows-1252 or cp437\n"},
     {"Overlong",
      {"--program", "pageview"},
      "\xC0\xAF\n",
-     "DOC:1:1: invalid UTF-8 (byte C0h)\n"
+     "DOC:1:1: error: invalid UTF-8 (byte C0h)\n"
      "DOC:1:1: note: if the file is not in UTF-8, name its encoding: --encoding latin-1, "
      "windows-1252 or cp437\n"
-     "DOC:1:2: invalid UTF-8 (byte AFh)\n"},
+     "DOC:1:2: error: invalid UTF-8 (byte AFh)\n"},
     {"NoCodePage437Byte",
      {"--program", "pageview"},
      "Preis 5 \xE2\x82\xAC\n",
-     "DOC:1:9: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n"},
+     "DOC:1:9: error: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n"
+     "DOC:1:9: note: code page 437 has no euro sign: write \"EUR\" in its place\n"},
     {"GlyphOfTab",
      {"--program", "pageview"},
      "a\xE2\x97\x8B\n",
-     "DOC:1:2: U+25CB '\xE2\x97\x8B' is the glyph of byte 09h, which a line can only hold as "
+     "DOC:1:2: error: U+25CB '\xE2\x97\x8B' is the glyph of byte 09h, which a line can only hold "
+     "as "
      "TAB\n"},
     {"ControlCharacter",
      {"--program", "pageview"},
      "a\x1B[1m\n",
-     "DOC:1:2: control character U+001B; write its glyph '\xE2\x86\x90' for byte 1Bh, or use "
+     "DOC:1:2: error: control character U+001B; write its glyph '\xE2\x86\x90' for byte 1Bh, or "
+     "use "
      "--encoding cp437\n"},
     {"LoneCarriageReturn",
      {"--program", "pageview"},
      "a\rb\n",
-     "DOC:1:2: control character U+000D; write its glyph '\xE2\x99\xAA' for byte 0Dh, or use "
+     "DOC:1:2: error: control character U+000D; write its glyph '\xE2\x99\xAA' for byte 0Dh, or "
+     "use "
      "--encoding cp437\n"},
     {"NulNeedsCp437",
      {"--program", "pageview"},
      std::string("a\0b\n", 4),
-     "DOC:1:2: control character U+0000; byte 00h (an anchor) needs --encoding cp437\n"},
+     "DOC:1:2: error: control character U+0000; byte 00h (an anchor) needs --encoding cp437\n"},
     {"WiderThan80Cells",
      {"--program", "listview"},
      "kurz\n" + repeat("x", 81) + "\n",
-     "DOC:2:81: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)\n"},
+     "DOC:2:81: error: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup "
+     "0)\n"},
     {"TabsCountEight",
      {"--program", "pageview"},
      repeat("\t", 10) + "x\n",
-     "DOC:1:11: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)\n"},
+     "DOC:1:11: error: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup "
+     "0)\n"},
     // 10 TABs and 49 markup characters: 80 cells, but 129 bytes of plain text.
     {"PlainTextPast128",
      {"--program", "pageview"},
      repeat("\t", 10) + repeat("\xCE\xB1", 49) + "\n",
-     "DOC:1:59: line is 129 bytes long once TABs are expanded; at most 128 fit the line buffer\n"},
+     "DOC:1:59: error: line is 129 bytes long once TABs are expanded; at most 128 fit the line "
+     "buffer\n"},
     {"MarkupOfOtherPairsIsNotFree",
      {"--program", "pageview", "--markup", "1=20,41"},
      repeat("\xCE\xB1", 81) + "\n",
-     "DOC:1:81: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)\n"},
+     "DOC:1:81: error: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup "
+     "0)\n"},
     {"NoLines",
      {"--program", "pageview"},
      "",
-     "DOC:1:1: no lines: a document needs at least one\n"},
+     "DOC:1:1: error: no lines: a document needs at least one\n"},
     {"OnlyByteOrderMark",
      {"--program", "pageview"},
      "\xEF\xBB\xBF",
-     "DOC:1:1: no lines: a document needs at least one\n"},
+     "DOC:1:1: error: no lines: a document needs at least one\n"},
     {"PageviewLineLimit",
      {"--program", "pageview"},
      lines(6145, "z"),
-     "DOC:6145:1: one line too many: pageview takes at most 6144 lines (256 pages of 24 lines)\n"},
+     "DOC:6145:1: error: one line too many: pageview takes at most 6144 lines (256 pages of 24 "
+     "lines)\n"},
     {"MoreLinesThanExpected",
      {"--program", "listview", "--expect-lines", "2"},
      "eins\nzwei\ndrei\nvier\n",
-     "DOC:3:1: one line more than --expect-lines 2 asks for\n"},
+     "DOC:3:1: error: one line more than --expect-lines 2 asks for\n"},
     {"ExpectLines",
      {"--program", "listview", "--expect-lines", "56"},
      lines(54, "z") + "z",
-     "DOC:55:2: the document ends after 55 lines; --expect-lines asks for 56\n"},
+     "DOC:55:2: error: the document ends after 55 lines; --expect-lines asks for 56\n"},
     {"ListprintMarkup",
      {"--program", "listprint"},
      "Preis \xCE\xB1"
      "fett\xCE\xB1\n",
-     "DOC:1:7: markup character E0h ('\xCE\xB1'); listprint prints lines as they are and takes no "
+     "DOC:1:7: error: markup character E0h ('\xCE\xB1'); listprint prints lines as they are and "
+     "takes no "
      "markup\n"},
     {"ListprintLongerThan80",
      {"--program", "listprint"},
      repeat("\t", 9) + repeat("-", 9) + "\n",
-     "DOC:1:18: line is 81 bytes long once TABs are expanded; listprint prints at most 80\n"},
+     "DOC:1:18: error: line is 81 bytes long once TABs are expanded; listprint prints at most "
+     "80\n"},
     {"ImageReaches64K",
      {"--program", "listview"},
      image_of_size(65280),
-     "DOC:806:29: the document does not fit: this line needs 30 bytes (its length byte and 29 "
+     "DOC:806:29: error: the document does not fit: this line needs 30 bytes (its length byte and "
+     "29 "
      "characters), but only 29 of the 65234 bytes that the image holds for lines are left\n"
      "DOC:806:29: note: all the lines take 65235 bytes, 1 more than fit\n"},
     // Lines of 80 bytes fill it from line 806 on, where 29 bytes are left: the fault is told
@@ -149,15 +171,18 @@ const DocumentCase kDocumentCases[] = {
     {"ImageFullLongBefore",
      {"--program", "pageview"},
      lines(1100, repeat("x", 80)),
-     "DOC:806:29: the document does not fit: this line needs 81 bytes (its length byte and 80 "
+     "DOC:806:29: error: the document does not fit: this line needs 81 bytes (its length byte and "
+     "80 "
      "characters), but only 29 of the 65234 bytes that the image holds for lines are left\n"
      "DOC:806:29: note: all the lines take 89100 bytes, 23866 more than fit\n"},
     {"EveryBadLineIsReported",
      {"--program", "pageview", "--expect-lines", "4"},
      "\xE2\x82\xAC\ngut\n" + repeat("w", 90) + "\n",
-     "DOC:1:1: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n"
-     "DOC:3:81: line is 90 cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)\n"
-     "DOC:3:91: the document ends after 3 lines; --expect-lines asks for 4\n"},
+     "DOC:1:1: error: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n"
+     "DOC:1:1: note: code page 437 has no euro sign: write \"EUR\" in its place\n"
+     "DOC:3:81: error: line is 90 cells wide; at most 80 fit on the screen (TAB counts 8, markup "
+     "0)\n"
+     "DOC:3:91: error: the document ends after 3 lines; --expect-lines asks for 4\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Compiler, DocumentErrors, ::testing::ValuesIn(kDocumentCases),
@@ -168,7 +193,7 @@ TEST(DocumentErrors, UnreadableDocument) {
   const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "-o",
                                     ws.path("out.img"), ws.path("missing.txt")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, ws.path("missing.txt") + ": cannot read: No such file or directory\n");
+  EXPECT_EQ(r.err, ws.path("missing.txt") + ": error: cannot read: No such file or directory\n");
   EXPECT_TRUE(ws.files().empty());
 }
 
@@ -178,7 +203,7 @@ TEST(DocumentErrors, DirectoryAsDocument) {
   const RunResult r = run_docbuild(
       {"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), ws.path("doc")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, ws.path("doc") + ": cannot read: Is a directory\n");
+  EXPECT_EQ(r.err, ws.path("doc") + ": error: cannot read: Is a directory\n");
 }
 
 TEST(DocumentErrors, AFailedBuildLeavesAnEarlierOutputAsItWas) {
@@ -197,7 +222,7 @@ TEST(DocumentErrors, OutputMayNotReplaceTheDocument) {
   const std::string doc = ws.write("doc.txt", "Zeile\n");
   const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "-o", doc, doc});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, doc + ": the output would replace the document itself\n");
+  EXPECT_EQ(r.err, doc + ": error: the output would replace the document itself\n");
   EXPECT_EQ(ws.read("doc.txt"), (std::vector<uint8_t>{'Z', 'e', 'i', 'l', 'e', '\n'}));
 }
 
@@ -207,7 +232,7 @@ TEST(DocumentErrors, OutputDirectoryMissing) {
   const std::string out = ws.path("no/such/dir/out.img");
   const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "-o", out, doc});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, out + ": cannot write: No such file or directory\n");
+  EXPECT_EQ(r.err, out + ": error: cannot write: No such file or directory\n");
   EXPECT_EQ(ws.files(), std::vector<std::string>{"doc.txt"});
 }
 
@@ -217,7 +242,7 @@ TEST(DocumentErrors, ManyFaultsAreCutShort) {
   const RunResult r =
       run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), doc});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 51);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 50 * 3 + 1);  // each with its excerpt
   EXPECT_NE(r.err.find("docbuild: 10 more errors not shown\n"), std::string::npos);
 }
 
@@ -238,8 +263,9 @@ TEST_P(OptionErrors, ReportsTheFaultWithAHintAndWritesNothing) {
   for (const std::string& a : c.args)
     args.push_back(a == "DOC" ? ws.path("doc.txt") : a == "OUT" ? ws.path("out") : a);
   const RunResult r = run_docbuild(args);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "docbuild: " + c.message + "\nTry 'docbuild --help' for more information.\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "docbuild: error: " + c.message + "\nTry 'docbuild --help' for more information.\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(ws.files(), std::vector<std::string>{"doc.txt"});
 }
@@ -350,7 +376,8 @@ TEST(OptionErrors, MissingDefaultRuntimeNamesWhereItWasLooked) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             ws.path("lib/lesomatik/" + machine_arch() + "/listview") +
-                ": no listview runtime here; build the runtimes first, or give --runtime FILE\n");
+                ": error: no listview runtime here; build the runtimes first, or give --runtime "
+                "FILE\n");
   EXPECT_EQ(ws.files(), std::vector<std::string>{"doc.txt"});
 }
 

@@ -4,9 +4,12 @@
 
 #include <stddef.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tools/docbuild/build_options.h"
 
 namespace docbuild {
 
@@ -34,6 +37,10 @@ struct Diagnostic {
 // options; a note says "note:" instead. The notes and the source line are not part of it.
 std::string format(const Diagnostic& d);
 
+// d as a compiler shows it: format(d), the source line with a caret when d has a place in
+// source (the bytes of d.file, read in encoding), then each note at the same place.
+std::string render(const Diagnostic& d, const std::string* source, Encoding encoding);
+
 // The diagnostics of one run: the first KEPT are kept whole, the rest only counted, so that an
 // input of any size costs the same memory.
 class DiagnosticList {
@@ -46,6 +53,9 @@ class DiagnosticList {
   void add(Diagnostic d);
   // Adds d and keeps it whatever the count: for the one message that ends a run early.
   void add_kept(Diagnostic d);
+  // Whether a diagnostic added now would only be counted; then count() saves making it.
+  bool full() const { return kept_.size() >= KEPT; }
+  void count() { ++total_; }
   bool empty() const { return total_ == 0; }
   size_t total() const { return total_; }
   size_t dropped() const { return total_ - kept_.size(); }
@@ -70,8 +80,13 @@ class BuildError : public std::runtime_error {
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_.kept(); }
   const DiagnosticList& list() const { return diagnostics_; }
 
+  // The text of the document the diagnostics point into, for showing their lines.
+  void attach_source(std::shared_ptr<const std::string> bytes) { source_ = std::move(bytes); }
+  const std::shared_ptr<const std::string>& source() const { return source_; }
+
  private:
   DiagnosticList diagnostics_;
+  std::shared_ptr<const std::string> source_;
 };
 
 // A fault in the command line: reported as "docbuild: error: message" with a hint to --help, and

@@ -1,6 +1,8 @@
 #include "tools/docbuild/docbuild.h"
 
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <ostream>
 
 #include "tools/docbuild/compiler.h"
@@ -38,12 +40,17 @@ std::vector<Diagnostic> build(const BuildOptions& options, const std::string& ex
     throw BuildError(options.output, "the output would replace the runtime itself");
   }
 
-  const SourceText source = read_source(options.document);
+  SourceText source = read_source(options.document);
   const RecordBudget budget =
       target->budget != nullptr ? target->budget(options, runtime) : RecordBudget{};
-  const CompiledDocument document =
-      compile_source(source.name, source.bytes, options, budget, source.cut);
-  target->write(TargetRequest{options, document, runtime, &output});
+  try {
+    const CompiledDocument document =
+        compile_source(source.name, source.bytes, options, budget, source.cut);
+    target->write(TargetRequest{options, document, runtime, &output});
+  } catch (BuildError& e) {
+    e.attach_source(std::make_shared<const std::string>(std::move(source.bytes)));
+    throw;
+  }
 
   std::vector<Diagnostic> notes;
   if (output.link_target) {
@@ -57,31 +64,31 @@ std::vector<Diagnostic> build(const BuildOptions& options, const std::string& ex
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const std::string& executable_dir) {
+  Encoding encoding = Encoding::utf8;
   try {
     const CommandLine command = parse_command_line(args);
     switch (command.action) {
-      case CommandLine::Action::help: out << help_text(); return 0;
-      case CommandLine::Action::version: out << version_text(); return 0;
+      case CommandLine::Action::help: out << help_text(); return EXIT_DONE;
+      case CommandLine::Action::version: out << version_text(); return EXIT_DONE;
       case CommandLine::Action::build: break;
     }
+    encoding = command.options.encoding;
     for (const Diagnostic& note : build(command.options, executable_dir))
       err << format(note) << '\n';
-    return 0;
+    return EXIT_DONE;
   } catch (const UsageError& e) {
-    err << "docbuild: " << e.what() << "\nTry 'docbuild --help' for more information.\n";
+    err << "docbuild: error: " << e.what() << "\nTry 'docbuild --help' for more information.\n";
+    return EXIT_USAGE;
   } catch (const BuildError& e) {
-    for (const Diagnostic& d : e.diagnostics()) {
-      err << format(d) << '\n';
-      for (const std::string& note : d.notes) {
-        err << format(Diagnostic{d.file, d.line, d.column, note, Severity::note}) << '\n';
-      }
-    }
+    for (const Diagnostic& d : e.diagnostics()) err << render(d, e.source().get(), encoding);
     if (e.list().dropped() > 0)
       err << "docbuild: " << e.list().dropped() << " more errors not shown\n";
+  } catch (const std::bad_alloc&) {
+    err << "docbuild: error: out of memory\n";
   } catch (const std::exception& e) {
-    err << "docbuild: " << e.what() << '\n';
+    err << "docbuild: error: " << e.what() << '\n';
   }
-  return 1;
+  return EXIT_FAULT;
 }
 
 }  // namespace docbuild

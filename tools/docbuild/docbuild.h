@@ -24,8 +24,13 @@ std::vector<Diagnostic> build(const BuildOptions& options, const std::string& ex
 // machine docbuild runs on (runtime_lookup.h).
 std::string runtime_path(const BuildOptions& options, const std::string& executable_dir);
 
+// The exit status of a run.
+constexpr int EXIT_DONE = 0;   // the output was written (or, with --check, would be)
+constexpr int EXIT_FAULT = 1;  // a fault in the document, the runtime or the output
+constexpr int EXIT_USAGE = 2;  // a fault in the command line
+
 // The whole command: args are the arguments after the program name. Help and version go to out,
-// every message to err. Returns the exit status: 0 done, 1 for any fault.
+// every message to err. Returns the exit status.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const std::string& executable_dir);
 

@@ -49,18 +49,25 @@ TEST(Executable, BuildsAnImage) {
   EXPECT_EQ(ws.read("doc.img").size(), 45u + 6u);
 }
 
-TEST(Executable, FaultsGoToStderrWithStatus1) {
+TEST(Executable, DocumentFaultsExit1UsageFaultsExit2BothOnStderr) {
   ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "\xE2\x82\xAC\n");
   Process p = run_executable(
       ws, "--program pageview --target image -o '" + ws.path("doc.img") + "' '" + doc + "'");
   EXPECT_EQ(p.status, 1);
   EXPECT_EQ(p.out, "");
-  EXPECT_EQ(p.err, doc + ":1:1: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n");
+  EXPECT_EQ(p.err, doc +
+                       ":1:1: error: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n"
+                       "    1 | \xE2\x82\xAC\n"
+                       "      | ^\n" +
+                       doc +
+                       ":1:1: note: code page 437 has no euro sign: write \"EUR\" in its place\n");
   p = run_executable(ws, "--bogus");
-  EXPECT_EQ(p.status, 1);
+  EXPECT_EQ(p.status, 2);
+  EXPECT_EQ(p.out, "");
   EXPECT_EQ(p.err,
-            "docbuild: unknown option '--bogus'\nTry 'docbuild --help' for more information.\n");
+            "docbuild: error: unknown option '--bogus'\nTry 'docbuild --help' for more "
+            "information.\n");
   EXPECT_EQ(ws.files(), std::vector<std::string>{"doc.txt"});
 }
 

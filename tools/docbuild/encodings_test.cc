@@ -8,12 +8,14 @@
 #include "cp437/cp437.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/docbuild/encoding_guess.h"
+#include "tools/docbuild/test_messages.h"
 #include "tools/docbuild/test_run.h"
 
 namespace docbuild {
 namespace {
 
 using scratch::ScratchDir;
+using testing::messages_of;
 using testing::run_docbuild;
 
 // German text in UTF-8, and the same in the 8-bit encodings (only characters they all have).
@@ -81,7 +83,7 @@ std::string image_of(const ScratchDir& ws, const std::string& file, const std::s
   args.insert(args.end(), options.begin(), options.end());
   args.insert(args.end(), {"-o", ws.path(file + ".img"), doc});
   const auto r = run_docbuild(args);
-  if (err) *err = r.err;
+  if (err) *err = messages_of(r.err);
   if (r.status != 0) return "status " + std::to_string(r.status) + ": " + r.err;
   const std::vector<uint8_t> bytes = ws.read(file + ".img");
   return std::string(bytes.begin(), bytes.end());
@@ -111,7 +113,7 @@ TEST(Encodings, TheFirstBadByteGetsTheEncodingToTry) {
   image_of(ws, "latin1.txt", kGermanLatin1, {}, &err);
   const std::string doc = ws.path("latin1.txt");
   EXPECT_EQ(err.substr(0, err.find('\n', err.find('\n') + 1) + 1),
-            doc + ":1:23: invalid UTF-8 (byte FCh)\n" + doc +
+            doc + ":1:23: error: invalid UTF-8 (byte FCh)\n" + doc +
                 ":1:23: note: the file looks like Latin-1 text (FCh is '\xC3\xBC' there): try "
                 "--encoding latin-1\n");
   EXPECT_EQ(err.find("try --encoding"), err.rfind("try --encoding"));  // one note, not one a byte
@@ -124,11 +126,12 @@ TEST(Encodings, TheFirstBadByteGetsTheEncodingToTry) {
 
   // Windows-1252 read as Latin-1: its signs are controls there, and the note tells what they are.
   image_of(ws, "w.txt", "\x84Hallo\x93\n", {"--encoding", "latin-1"}, &err);
-  EXPECT_EQ(err, ws.path("w.txt") + ":1:1: byte 84h is a control character in Latin-1\n" +
+  EXPECT_EQ(err, ws.path("w.txt") + ":1:1: error: byte 84h is a control character in Latin-1\n" +
                      ws.path("w.txt") +
                      ":1:1: note: in Windows-1252 it is '\xE2\x80\x9E': try --encoding "
                      "windows-1252\n" +
-                     ws.path("w.txt") + ":1:7: byte 93h is a control character in Latin-1\n" +
+                     ws.path("w.txt") +
+                     ":1:7: error: byte 93h is a control character in Latin-1\n" +
                      ws.path("w.txt") +
                      ":1:7: note: in Windows-1252 it is '\xE2\x80\x9C': try --encoding "
                      "windows-1252\n");
@@ -141,7 +144,7 @@ TEST(Encodings, TheFirstBadByteGetsTheEncodingToTry) {
 
   // A byte Windows-1252 leaves undefined.
   image_of(ws, "x.txt", "a\x81z\n", {"--encoding", "windows-1252"}, &err);
-  EXPECT_EQ(err, ws.path("x.txt") + ":1:2: byte 81h is no character in windows-1252\n");
+  EXPECT_EQ(err, ws.path("x.txt") + ":1:2: error: byte 81h is no character in windows-1252\n");
 }
 
 }  // namespace

@@ -133,7 +133,8 @@ TEST(InputBounds, RandomBytesGiveTheFirstMessagesTheStopAndACount) {
   const size_t more = r.err.find(" more errors not shown\n");
   ASSERT_NE(more, std::string::npos) << r.err.substr(0, 2000);
   EXPECT_EQ(r.err.find("docbuild reads no further"), r.err.rfind("docbuild reads no further"));
-  EXPECT_LT(r.err.size(), 200u * 52);
+  // 51 messages with their excerpts and notes, each line at most about 100 cells.
+  EXPECT_LT(r.err.size(), 51u * 4 * 160);
 }
 
 }  // namespace

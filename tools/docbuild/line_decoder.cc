@@ -4,6 +4,8 @@
 
 #include "cp437/cp437.h"
 #include "docimage/document_image.h"
+#include "tools/docbuild/source_excerpt.h"
+#include "tools/docbuild/suggestions.h"
 
 namespace docbuild {
 namespace {
@@ -23,6 +25,8 @@ std::string refusal(char32_t c) {
            cp437::utf8(cp437::glyph(b)) + "' for byte " + hex_byte(b) + ", or use --encoding cp437";
   }
   if (c >= 0x80 && c < 0xA0) return "control character " + code_point_name(c);
+  // The character itself only where it shows as what it is.
+  if (!printable(c)) return code_point_name(c) + " has no code page 437 byte";
   return code_point_name(c) + " '" + cp437::utf8(c) + "' has no code page 437 byte";
 }
 
@@ -73,44 +77,53 @@ void LineDecoder::decode(const std::string& file, int line, std::string_view tex
   int column = 0;
   for (const SourceCharacter& ch : characters_) {
     ++column;
-    if (!ch.code_point) {
-      if (encoding_ == Encoding::utf8) {
-        if (!first_invalid_utf8) first_invalid_utf8 = problems.total();
-        problems.add({file, line, column, "invalid UTF-8 (byte " + hex_byte(ch.byte) + ")"});
-      } else {
-        problems.add({file, line, column,
-                      "byte " + hex_byte(ch.byte) + " is no character in " +
-                          std::string(encoding_name(encoding_))});
-      }
-      out.push_back('?');
+    // A TAB is stored as TAB; the glyph of 09h cannot be.
+    const std::optional<uint8_t> b = !ch.code_point          ? std::nullopt
+                                     : *ch.code_point == TAB ? std::optional<uint8_t>(TAB)
+                                                             : cp437::byte_of(*ch.code_point);
+    if (b && (*b != TAB || *ch.code_point == TAB)) {
+      out.push_back(*b);
       continue;
     }
-    const char32_t c = *ch.code_point;
-    if (c == TAB) {
-      out.push_back(TAB);
-    } else if (const auto b = cp437::byte_of(c); b && *b == TAB) {
-      // The screen glyph of 09h: a line holds that byte only as TAB.
-      problems.add({file, line, column,
-                    code_point_name(c) + " '" + cp437::utf8(c) +
-                        "' is the glyph of byte 09h, which a line can only hold as TAB"});
-      out.push_back('?');
-    } else if (b) {
-      out.push_back(*b);
-    } else if (encoding_ == Encoding::latin1 && c >= 0x80 && c < 0xA0) {
-      // Latin-1 has only controls here; an editor that wrote such bytes wrote Windows-1252.
-      Diagnostic d{file, line, column,
-                   "byte " + hex_byte(ch.byte) + " is a control character in Latin-1"};
-      if (const auto w = windows1252_character(ch.byte)) {
-        d.notes.push_back("in Windows-1252 it is '" + cp437::utf8(*w) +
-                          "': try --encoding windows-1252");
-      }
-      problems.add(std::move(d));
-      out.push_back('?');
-    } else {
-      problems.add({file, line, column, refusal(c)});
-      out.push_back('?');
+    out.push_back('?');
+    if (!ch.code_point && encoding_ == Encoding::utf8 && !first_invalid_utf8)
+      first_invalid_utf8 = problems.total();
+    if (problems.full()) {
+      problems.count();  // past the kept messages, making one would be for nothing
+      continue;
     }
+    problems.add(fault(file, line, column, ch));
   }
+}
+
+Diagnostic LineDecoder::fault(const std::string& file, int line, int column,
+                              const SourceCharacter& ch) const {
+  if (!ch.code_point) {
+    if (encoding_ == Encoding::utf8)
+      return {file, line, column, "invalid UTF-8 (byte " + hex_byte(ch.byte) + ")"};
+    return {file, line, column,
+            "byte " + hex_byte(ch.byte) + " is no character in " +
+                std::string(encoding_name(encoding_))};
+  }
+  const char32_t c = *ch.code_point;
+  if (cp437::byte_of(c) == TAB) {
+    return {file, line, column,
+            code_point_name(c) + " '" + cp437::utf8(c) +
+                "' is the glyph of byte 09h, which a line can only hold as TAB"};
+  }
+  if (encoding_ == Encoding::latin1 && c >= 0x80 && c < 0xA0) {
+    // Latin-1 has only controls here; an editor that wrote such bytes wrote Windows-1252.
+    Diagnostic d{file, line, column,
+                 "byte " + hex_byte(ch.byte) + " is a control character in Latin-1"};
+    if (const auto w = windows1252_character(ch.byte)) {
+      d.notes.push_back("in Windows-1252 it is '" + cp437::utf8(*w) +
+                        "': try --encoding windows-1252");
+    }
+    return d;
+  }
+  Diagnostic d{file, line, column, refusal(c)};
+  if (const auto note = suggestion_for(c)) d.notes.push_back(*note);
+  return d;
 }
 
 }  // namespace docbuild

@@ -42,6 +42,8 @@ class LineDecoder {
               DiagnosticList& problems, std::optional<size_t>& first_invalid_utf8);
 
  private:
+  Diagnostic fault(const std::string& file, int line, int column, const SourceCharacter& ch) const;
+
   Encoding encoding_;
   std::unique_ptr<SingleByteDecoder> single_byte_;
   std::vector<SourceCharacter> characters_;

@@ -171,7 +171,7 @@ TEST_F(OutputPaths, PathsThatCanTakeNoProgramAreRefusedAndLeftAlone) {
   for (const Case& c : cases) {
     const Ended e = run_docbuild_process(args(out(c.name)), setup());
     EXPECT_TRUE(e.exited && e.code == 1) << c.name;
-    EXPECT_EQ(err(), out(c.name) + ": cannot write: " + c.why + "\n");
+    EXPECT_EQ(err(), out(c.name) + ": error: cannot write: " + c.why + "\n");
     EXPECT_EQ(kind_of(out(c.name)), c.kind) << c.name;
   }
   EXPECT_TRUE(std::filesystem::is_empty(out("dir")));
@@ -201,7 +201,7 @@ TEST_F(OutputPaths, DashReadsStandardInputAndWritesStandardOutput) {
   const Ended refused = run_docbuild_process(args("-"), s);
   ::close(slave);
   EXPECT_TRUE(refused.exited && refused.code == 1);
-  EXPECT_NE(err().find("-: cannot write: standard output is a terminal"), std::string::npos)
+  EXPECT_NE(err().find("-: error: cannot write: standard output is a terminal"), std::string::npos)
       << err();
   ::fcntl(master, F_SETFL, O_NONBLOCK);
   char byte;
@@ -226,7 +226,7 @@ TEST_P(ReplacedOutput, AFileSizeLimitIsAWriteErrorAndLeavesTheOldFile) {
   const Ended e = run_docbuild_process(args(out("out.img")), s);
   ASSERT_TRUE(e.exited) << "ended by signal " << e.signal;
   EXPECT_EQ(e.code, 1);
-  EXPECT_EQ(err(), out("out.img") + ": cannot write: File too large\n");
+  EXPECT_EQ(err(), out("out.img") + ": error: cannot write: File too large\n");
   EXPECT_EQ(read_text(out("out.img")), "old");
   EXPECT_EQ(names_in(out("")), std::vector<std::string>{"out.img"});
 }

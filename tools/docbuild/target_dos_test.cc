@@ -158,10 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
                                               4) +
                                       std::string(200, '\0'),
                                   "not a Lesomatik DOS code image"},
-                      RefusedCase{"DocumentTooLarge", code_image(1, 100, 104),
-                                  "doc.txt:1:4: the document does not fit: this line needs 6 bytes "
-                                  "(its length byte and 5 characters), but only 4 of the 4 bytes "
-                                  "that the DOS pageview holds for lines are left"}),
+                      RefusedCase{
+                          "DocumentTooLarge", code_image(1, 100, 104),
+                          "doc.txt:1:4: error: the document does not fit: this line needs 6 bytes "
+                          "(its length byte and 5 characters), but only 4 of the 4 bytes "
+                          "that the DOS pageview holds for lines are left"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -138,19 +138,20 @@ TEST_P(NativeRefusals, NothingIsWritten) {
 
 const RefusedRuntime kRefused[] = {
     {"NoSlot", kCode + kTail, "pageview",
-     "RT: no image slot in the file (no \"LESOMATIK-SLOT1\"); is it a Lesomatik runtime?\n"},
+     "RT: error: no image slot in the file (no \"LESOMATIK-SLOT1\"); is it a Lesomatik runtime?\n"},
     {"TwoMagics", runtime(1, IMAGE_SLOT_CAPACITY, 2), "pageview",
-     "RT: 2 image slot markers in the file; a runtime has exactly one\n"},
+     "RT: error: 2 image slot markers in the file; a runtime has exactly one\n"},
     {"WrongProgram", runtime(3), "listview",
-     "RT: this is the runtime of listprint, not of listview\n"},
+     "RT: error: this is the runtime of listprint, not of listview\n"},
     {"UnknownProgram", runtime(9), "pageview",
-     "RT: this is the runtime of an unknown program (9), not of pageview\n"},
+     "RT: error: this is the runtime of an unknown program (9), not of pageview\n"},
     {"ImageTooLarge", runtime(1, 100), "pageview",
-     "RT: the image (120 bytes) does not fit the slot of 100 bytes\n", std::string(74, 'x') + "\n"},
+     "RT: error: the image (120 bytes) does not fit the slot of 100 bytes\n",
+     std::string(74, 'x') + "\n"},
     {"SlotPastTheEnd", runtime(1).substr(0, kCode.size() + 28 + 1000), "pageview",
-     "RT: the image slot (65280 bytes) runs past the end of the file\n"},
+     "RT: error: the image slot (65280 bytes) runs past the end of the file\n"},
     {"SlotHeaderCut", kCode + std::string(IMAGE_SLOT_MAGIC, sizeof IMAGE_SLOT_MAGIC) + "\x10",
-     "pageview", "RT: the image slot is cut off by the end of the file\n"},
+     "pageview", "RT: error: the image slot is cut off by the end of the file\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runtime, NativeRefusals, ::testing::ValuesIn(kRefused),
@@ -162,7 +163,8 @@ TEST(NativeTarget, UnreadableRuntime) {
   const RunResult r = run_docbuild(
       {"--program", "pageview", "--runtime", ws.path("none"), "-o", ws.path("prog"), doc});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, ws.path("none") + ": cannot read the runtime: No such file or directory\n");
+  EXPECT_EQ(r.err,
+            ws.path("none") + ": error: cannot read the runtime: No such file or directory\n");
   EXPECT_EQ(ws.files(), std::vector<std::string>{"doc.txt"});
 }
 
