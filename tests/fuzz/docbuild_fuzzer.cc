@@ -97,6 +97,7 @@ constexpr std::string_view TOKENS[] = {
     "-x",
     "latin-1",
     "windows-1252",
+    "--check",
 };
 
 [[noreturn]] void fail(const std::string& what) {
@@ -313,7 +314,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fail("stray file " + entry.path().string());
   }
   if (built && content.size() > docbuild::MAX_SOURCE_BYTES) fail("built a document past the bound");
-  if (built) check_image(read_file(output), content, options);
+  if (built && options.check_only) {
+    if (std::filesystem::exists(output)) fail("--check wrote the output");
+  } else if (built) {
+    check_image(read_file(output), content, options);
+  }
   if (const auto lines = predicted_lines(content, options)) {
     if (built != acceptable(*lines, options)) {
       fail(built ? "built a document that breaks a rule"

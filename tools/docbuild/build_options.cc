@@ -1,10 +1,10 @@
 #include "tools/docbuild/build_options.h"
 
 #include <algorithm>
-#include <cctype>
 
-#include "image_check/export_name.h"
+#include "tools/docbuild/default_export_name.h"
 #include "tools/docbuild/diagnostic.h"
+#include "tools/docbuild/option_table.h"
 #include "tools/docbuild/target.h"
 
 #ifndef DOCBUILD_VERSION
@@ -57,125 +57,25 @@ std::string_view default_export_name(Program program) {
   return "";
 }
 
-namespace {
-
-// A byte given as 1 or 2 hex digits, optionally written 0x1F or 1Fh.
-uint8_t parse_hex_byte(std::string_view option, std::string_view what, std::string_view text) {
-  std::string_view digits = text;
-  if (digits.size() > 2 && (digits.substr(0, 2) == "0x" || digits.substr(0, 2) == "0X")) {
-    digits.remove_prefix(2);
-  } else if (digits.size() > 1 && (digits.back() == 'h' || digits.back() == 'H')) {
-    digits.remove_suffix(1);
-  }
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) {
-        return std::isxdigit(static_cast<unsigned char>(c));
-      })) {
-    throw UsageError(std::string(option) + ": " + std::string(what) + " '" + std::string(text) +
-                     "' is not a hexadecimal byte (00 to FF)");
-  }
-  const std::string_view significant =
-      digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
-  if (significant.size() > 2) {
-    throw UsageError(std::string(option) + ": " + std::string(what) + " '" + std::string(text) +
-                     "' is out of range (00 to FF)");
-  }
-  return static_cast<uint8_t>(std::stoul(std::string(digits), nullptr, 16));
-}
-
-// "    name    summary", the summary wrapped at word boundaries to fit 80 columns.
-std::string target_help_line(const Target& target) {
-  constexpr size_t INDENT = 34, WIDTH = 80;
-  std::string line = std::string(26, ' ') + std::string(target.name);
-  line.resize(std::max(line.size() + 1, INDENT), ' ');
-  std::string text;
-  size_t column = line.size();
-  std::string_view rest = target.summary;
-  while (!rest.empty()) {
-    const size_t space = rest.find(' ');
-    const std::string_view word = rest.substr(0, space);
-    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-    if (column > INDENT && column + 1 + word.size() > WIDTH) {
-      text += line + "\n";
-      line = std::string(INDENT, ' ');
-      column = INDENT;
-    } else if (column > INDENT) {
-      line += ' ';
-      ++column;
-    }
-    line += word;
-    column += word.size();  // bytes, not cells: summaries are ASCII
-  }
-  return text + line + "\n";
-}
-
-unsigned parse_line_count(std::string_view text) {
-  const bool digits =
-      !text.empty() && text.size() <= 5 &&
-      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  const unsigned long n = digits ? std::stoul(std::string(text)) : 0;
-  if (n < 1 || n > 65535) {
-    throw UsageError("--expect-lines: '" + std::string(text) +
-                     "' is not a line count (1 to 65535)");
-  }
-  return static_cast<unsigned>(n);
-}
-
-// K=AA,CC: pair K (1 to 4) gets attribute AA and character CC.
-void parse_markup(std::string_view text, BuildOptions& options, std::array<bool, 4>& seen) {
-  const size_t eq = text.find('=');
-  const size_t comma = text.find(',', eq == std::string_view::npos ? 0 : eq);
-  if (eq != 1 || comma == std::string_view::npos) {
-    throw UsageError("--markup: '" + std::string(text) +
-                     "' is not of the form K=AA,CC (pair 1 to 4, attribute, character)");
-  }
-  const char k = text[0];
-  if (k < '1' || k > '4') {
-    throw UsageError("--markup: pair '" + std::string(1, k) + "' is out of range (1 to 4)");
-  }
-  const int index = k - '1';
-  if (seen[index]) throw UsageError("--markup: pair " + std::string(1, k) + " given twice");
-  seen[index] = true;
-  const uint8_t attribute =
-      parse_hex_byte("--markup", "attribute", text.substr(eq + 1, comma - eq - 1));
-  const uint8_t character = parse_hex_byte("--markup", "character", text.substr(comma + 1));
-  // Pairs 1 to 3 switch colours inside a line; a TAB there could not be both blanks and markup.
-  if (index < 3 && character == TAB) {
-    throw UsageError("--markup: pair " + std::string(1, k) +
-                     " cannot use 09h as its character: 09h is TAB in a line");
-  }
-  options.markup_pairs[index] = {attribute, character};
-}
-
-bool looks_like_markup(std::string_view arg) {
-  return arg.size() >= 4 && arg[0] >= '1' && arg[0] <= '4' && arg[1] == '=' &&
-         arg.find(',') != std::string_view::npos;
-}
-
-}  // namespace
-
 CommandLine parse_command_line(const std::vector<std::string>& args) {
   CommandLine result;
+  ParseState state{result};
+  // --help and --version answer whatever else the line holds.
   for (const std::string& arg : args) {
     if (arg == "--") break;
-    if (arg == "--help" || arg == "-h") {
-      result.action = CommandLine::Action::help;
-      return result;
-    }
-    if (arg == "--version") {
-      result.action = CommandLine::Action::version;
+    const OptionRow* row = find_option(arg.substr(0, arg.find('=')));
+    if (row != nullptr && row->immediate) {
+      row->apply(state, "");
       return result;
     }
   }
 
-  BuildOptions& o = result.options;
-  std::vector<std::string> given;
+  std::vector<const OptionRow*> given;
   std::vector<std::string> positional;
-  std::array<bool, 4> markup_seen{};
   bool options_done = false;
-  std::optional<std::string> export_name;
-
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // "-" alone is the standard input as a document.
     if (options_done || arg.size() < 2 || arg[0] != '-') {
       positional.push_back(arg);
       continue;
@@ -184,94 +84,49 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       options_done = true;
       continue;
     }
+    // --name=value, --name value, -xvalue, -x value.
     std::string name = arg;
     std::optional<std::string> value;
     if (arg.rfind("--", 0) == 0) {
-      const size_t eq = arg.find('=');
-      if (eq != std::string::npos) {
+      if (const size_t eq = arg.find('='); eq != std::string::npos) {
         name = arg.substr(0, eq);
         value = arg.substr(eq + 1);
       }
-    } else if (arg.rfind("-o", 0) == 0 && arg.size() > 2) {
-      name = "-o";
+    } else if (arg.size() > 2) {
+      name = arg.substr(0, 2);
       value = arg.substr(2);
     }
-    if (name == "--output") name = "-o";
-
-    static const char* const kValued[] = {
-        "--program",      "--target",    "--runtime",     "--export-name", "--encoding",
-        "--expect-lines", "--text-attr", "--status-attr", "--markup",      "-o"};
-    if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
-      throw UsageError("unknown option '" + name + "'");
-    }
-    if (!value) {
+    const OptionRow* row = find_option(name);
+    if (row == nullptr) throw UsageError("unknown option '" + name + "'");
+    if (row->value.empty()) {
+      if (value) throw UsageError("option '" + name + "' takes no value");
+      value = "";
+    } else if (!value) {
       if (i + 1 >= args.size()) throw UsageError("option '" + name + "' needs a value");
       value = args[++i];
     }
-    if (name != "--markup") {
-      if (std::find(given.begin(), given.end(), name) != given.end()) {
+    if (!row->repeatable) {
+      if (std::find(given.begin(), given.end(), row) != given.end())
         throw UsageError("option '" + name + "' given twice");
-      }
-      given.push_back(name);
+      given.push_back(row);
     }
-
-    const std::string& v = *value;
-    if (name == "--program") {
-      const auto p = parse_program(v);
-      if (!p)
-        throw UsageError("--program: '" + v +
-                         "' is not a program (pageview, listview or listprint)");
-      o.program = *p;
-    } else if (name == "--target") {
-      if (!find_target(v))
-        throw UsageError("--target: '" + v + "' is not a target (" + target_names() + ")");
-      o.target = v;
-    } else if (name == "--runtime") {
-      if (v.empty()) throw UsageError("--runtime: empty file name");
-      o.runtime = v;
-    } else if (name == "--export-name") {
-      if (const auto problem = image_check::export_name_problem(v))
-        throw UsageError("--export-name: '" + v + "' " + *problem);
-      export_name = v;
-    } else if (name == "--encoding") {
-      if (v == "utf-8" || v == "UTF-8" || v == "utf8") {
-        o.encoding = Encoding::utf8;
-      } else if (v == "cp437" || v == "CP437") {
-        o.encoding = Encoding::cp437;
-      } else if (v == "latin-1" || v == "latin1" || v == "iso-8859-1" || v == "ISO-8859-1") {
-        o.encoding = Encoding::latin1;
-      } else if (v == "windows-1252" || v == "cp1252" || v == "CP1252") {
-        o.encoding = Encoding::windows1252;
-      } else {
-        throw UsageError("--encoding: '" + v +
-                         "' is not an encoding (utf-8, latin-1, windows-1252 or cp437)");
-      }
-    } else if (name == "--expect-lines") {
-      o.expect_lines = parse_line_count(v);
-    } else if (name == "--text-attr") {
-      o.text_attr = parse_hex_byte(name, "attribute", v);
-    } else if (name == "--status-attr") {
-      o.status_attr = parse_hex_byte(name, "attribute", v);
-    } else if (name == "--markup") {
-      parse_markup(v, o, markup_seen);
-      // --markup 1=20,E0 2=50,E2: further pairs may follow the first without the option again.
-      while (i + 1 < args.size() && looks_like_markup(args[i + 1]))
-        parse_markup(args[++i], o, markup_seen);
-    } else if (name == "-o") {
-      if (v.empty()) throw UsageError("-o: empty file name");
-      o.output = v;
-    }
+    row->apply(state, *value);
+    while (row->takes_more != nullptr && i + 1 < args.size() && row->takes_more(args[i + 1]))
+      row->apply(state, args[++i]);
   }
 
-  if (std::find(given.begin(), given.end(), "--program") == given.end()) {
+  BuildOptions& o = result.options;
+  if (!state.program_given)
     throw UsageError("--program is required (pageview, listview or listprint)");
-  }
-  if (o.output.empty()) throw UsageError("no output file (-o OUT)");
+  if (o.output.empty() && !o.check_only) throw UsageError("no output file (-o OUT)");
   if (positional.empty()) throw UsageError("no document given");
   if (positional.size() > 1)
     throw UsageError("more than one document given ('" + positional[1] + "')");
   o.document = positional.front();
-  o.export_name = export_name ? *export_name : std::string(default_export_name(o.program));
+  o.export_name =
+      state.export_name
+          ? *state.export_name
+          : export_name_from_file(o.document).value_or(std::string(default_export_name(o.program)));
   if (!o.runtime.empty() && !find_target(o.target)->uses_runtime) {
     throw UsageError("--runtime has no use with --target " + o.target);
   }
@@ -279,39 +134,36 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
 }
 
 std::string help_text() {
+  constexpr size_t LABEL = 24;  // the column the help of each option starts in
   std::string text =
       "Usage: docbuild --program pageview|listview|listprint [options] -o OUT DOC\n"
+      "       docbuild --program NAME --check [options] DOC\n"
       "\n"
-      "Compiles the text document DOC into a Lesomatik program (or its document image).\n"
+      "Compiles the text document DOC (- for standard input) into a Lesomatik program\n"
+      "(or its document image).\n"
       "\n"
-      "Options:\n"
-      "  --program NAME        pageview (full viewer), listview (compact viewer) or\n"
-      "                        listprint (print-only program); required\n"
-      "  --target NAME         what to write (default native):\n";
-  for (const Target* t : all_targets()) text += target_help_line(*t);
+      "Options:\n";
+  for (const OptionRow& row : option_rows()) {
+    std::string label = "  " + option_label(row);
+    if (!row.value.empty()) label += " " + std::string(row.value);
+    label += "  ";
+    std::string_view help = row.help;
+    bool first = true;
+    while (!help.empty() || first) {
+      const size_t newline = help.find('\n');
+      const std::string_view line = help.substr(0, newline);
+      if (first && label.size() > LABEL) {
+        text += label + "\n";
+        label.clear();
+      }
+      label.resize(LABEL, ' ');
+      text += (first ? label : std::string(LABEL, ' ')) + std::string(line) + "\n";
+      help = newline == std::string_view::npos ? std::string_view() : help.substr(newline + 1);
+      first = false;
+    }
+    if (row.more_help != nullptr) text += row.more_help();
+  }
   text +=
-      "  --runtime FILE        the prebuilt program to copy; default: in\n"
-      "                        <docbuild's directory>/../lib/lesomatik/, the runtime\n"
-      "                        <this machine>/<program> or dos/<program>.bin\n"
-      "  --export-name NAME    DOS file name (8.3) of the text export; default\n"
-      "                        INFOTXT.TXT (pageview), PREISE.TXT (listview),\n"
-      "                        PREISDR.TXT (listprint)\n"
-      "  --encoding ENC        utf-8 (default): each character becomes its code page\n"
-      "                        437 byte; glyphs of 01h-1Fh and 7Fh (such as \u263a \u2191 \u2193 "
-      "\u2302)\n"
-      "                        give those bytes, \u03b1 gives the markup byte E0h;\n"
-      "                        latin-1, windows-1252: a file saved in that 8-bit\n"
-      "                        encoding, each character to its code page 437 byte;\n"
-      "                        cp437: the bytes are taken as they are (any byte, the\n"
-      "                        anchors 00h and FFh included)\n"
-      "  --expect-lines N      fail unless the document has exactly N lines\n"
-      "  --text-attr HH        attribute of the page body (default 1F)\n"
-      "  --status-attr HH      attribute of the status row (default 4E)\n"
-      "  --markup K=AA,CC ...  markup pair K (1-4) gets attribute AA and character CC;\n"
-      "                        one or more; default 1=20,E0 2=50,E2 3=07,E2 4=14,F1\n"
-      "  -o, --output OUT      the file to write; it appears only if the build succeeds\n"
-      "  -h, --help            this text\n"
-      "  --version             docbuild's version\n"
       "\n"
       "The document: one line per text line, ended by LF (a CR before the LF is\n"
       "dropped, a final newline makes no extra line). A TAB stays a TAB and shows as\n"
@@ -320,12 +172,15 @@ std::string help_text() {
       "Every line must fit 80 screen cells (TAB 8, markup characters of pairs 1-3 none)\n"
       "and 128 bytes once TABs are expanded; pageview takes at most 6144 lines; a\n"
       "listprint line may hold no markup character and at most 80 bytes once expanded.\n"
+      "The lines with their lengths must fit the program's image: 65234 bytes for a\n"
+      "terminal program, less for a DOS program (docbuild says where it runs out).\n"
       "\n"
       "Each fault in the document is reported as FILE:LINE:COL: error: message, with\n"
       "the line and a caret under the column, and nothing is written.\n"
       "\n"
-      "Exit status: 0 when OUT was written; 1 for a fault in the document, the runtime\n"
-      "or the output; 2 for a fault in the command line.\n";
+      "Exit status: 0 when OUT was written (with --check: when it would be); 1 for a\n"
+      "fault in the document, the runtime or the output; 2 for a fault in the command\n"
+      "line.\n";
   return text;
 }
 

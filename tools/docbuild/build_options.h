@@ -22,7 +22,8 @@ std::string_view program_name(Program program);
 std::string_view encoding_name(Encoding encoding);
 std::optional<Program> parse_program(std::string_view name);
 SlotProgram slot_program(Program program);
-// The export file name a program's header carries unless --export-name says otherwise.
+// The export file name a program's header carries when neither --export-name nor the document's
+// file name gives one.
 std::string_view default_export_name(Program program);
 
 // The header values of the delivered programs.
@@ -41,8 +42,9 @@ struct BuildOptions {
   uint8_t text_attr = DEFAULT_TEXT_ATTR;
   uint8_t status_attr = DEFAULT_STATUS_ATTR;
   std::array<MarkupPair, 4> markup_pairs = DEFAULT_MARKUP_PAIRS;
-  std::string output;
-  std::string document;
+  std::string output;       // "-": standard output; empty only with check_only
+  std::string document;     // "-": standard input
+  bool check_only = false;  // --check: everything but the writing
 };
 
 // What the command line asks for: a build, or only the help or the version text.

@@ -31,14 +31,19 @@ std::vector<Diagnostic> build(const BuildOptions& options, const std::string& ex
                      "no " + std::string(program_name(options.program)) +
                          " runtime here; build the runtimes first, or give --runtime FILE");
   }
-  // Decided before any work, so that an output that can take nothing is refused at once.
-  const OutputPlan output = plan_output(options.output);
-  if (output_replaces(output, options.document)) {
-    throw BuildError(options.output, "the output would replace the document itself");
+  // Decided before any work, so that an output that can take nothing is refused at once. --check
+  // looks at the output it is given as a build would, and writes nothing.
+  std::optional<OutputPlan> output;
+  if (!options.output.empty()) {
+    output = plan_output(options.output);
+    if (output_replaces(*output, options.document)) {
+      throw BuildError(options.output, "the output would replace the document itself");
+    }
+    if (!runtime.empty() && output_replaces(*output, runtime)) {
+      throw BuildError(options.output, "the output would replace the runtime itself");
+    }
   }
-  if (!runtime.empty() && output_replaces(output, runtime)) {
-    throw BuildError(options.output, "the output would replace the runtime itself");
-  }
+  const OutputPlan* destination = options.check_only || !output ? nullptr : &*output;
 
   SourceText source = read_source(options.document);
   const RecordBudget budget =
@@ -46,16 +51,16 @@ std::vector<Diagnostic> build(const BuildOptions& options, const std::string& ex
   try {
     const CompiledDocument document =
         compile_source(source.name, source.bytes, options, budget, source.cut);
-    target->write(TargetRequest{options, document, runtime, &output});
+    target->write(TargetRequest{options, document, runtime, destination});
   } catch (BuildError& e) {
     e.attach_source(std::make_shared<const std::string>(std::move(source.bytes)));
     throw;
   }
 
   std::vector<Diagnostic> notes;
-  if (output.link_target) {
+  if (destination != nullptr && destination->link_target) {
     notes.push_back({options.output, 0, 0,
-                     "this was a symbolic link to '" + *output.link_target +
+                     "this was a symbolic link to '" + *destination->link_target +
                          "'; the link is replaced by the new file, what it named is unchanged",
                      Severity::note});
   }

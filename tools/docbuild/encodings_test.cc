@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Docbuild, EncodingGuesses, ::testing::ValuesIn(kGuesses
 std::string image_of(const ScratchDir& ws, const std::string& file, const std::string& content,
                      const std::vector<std::string>& options, std::string* err = nullptr) {
   const std::string doc = ws.write(file, content);
-  std::vector<std::string> args = {"--program", "pageview", "--target", "image"};
+  std::vector<std::string> args = {"--program", "pageview",      "--target",
+                                   "image",     "--export-name", "TEXT.TXT"};
   args.insert(args.end(), options.begin(), options.end());
   args.insert(args.end(), {"-o", ws.path(file + ".img"), doc});
   const auto r = run_docbuild(args);

@@ -55,15 +55,16 @@ class OutputPaths : public ::testing::Test {
       text += "Zeile " + std::to_string(i) + std::string(70, '.') + "\n";
     text_ = text;
     doc_ = ws_.write("doc.txt", text);
-    const auto r = run_docbuild(
-        {"--program", "pageview", "--target", "image", "-o", ws_.path("expected.img"), doc_});
+    const auto r = run_docbuild({"--program", "pageview", "--target", "image", "--export-name",
+                                 "OUT.TXT", "-o", ws_.path("expected.img"), doc_});
     ASSERT_EQ(r.status, 0) << r.err;
     expected_ = read_text(ws_.path("expected.img"));
     std::filesystem::create_directory(ws_.path("out"));
   }
 
   std::vector<std::string> args(const std::string& output) const {
-    return {"--program", "pageview", "--target", "image", "-o", output, doc_};
+    return {"--program", "pageview", "--target", "image", "--export-name",
+            "OUT.TXT",   "-o",       output,     doc_};
   }
   std::string out(const std::string& name) const { return ws_.path("out/" + name); }
   std::string err() const { return read_text(ws_.path("stderr")); }
@@ -184,8 +185,9 @@ TEST_F(OutputPaths, DashReadsStandardInputAndWritesStandardOutput) {
   ChildSetup s = setup();
   s.stdin_fd = in;
   s.stdout_path = ws_.path("stdout");
-  const Ended e =
-      run_docbuild_process({"--program", "pageview", "--target", "image", "-o", "-", "-"}, s);
+  const Ended e = run_docbuild_process(
+      {"--program", "pageview", "--target", "image", "--export-name", "OUT.TXT", "-o", "-", "-"},
+      s);
   ::close(in);
   EXPECT_TRUE(e.exited && e.code == 0) << err();
   EXPECT_EQ(read_text(ws_.path("stdout")), expected_);

@@ -104,21 +104,19 @@ TEST(RoundTrip, ExtremeLinesAreAccepted) {
   EXPECT_EQ(expand_buffer()[81], 0xE0);
 }
 
-TEST(RoundTrip, Cp437DocumentKeepsAnchorsAndDefaultsPerProgram) {
+TEST(RoundTrip, Cp437DocumentKeepsAnchorsAndExportsUnderItsOwnName) {
   ScratchDir ws;
-  const std::string doc = ws.write("preise.txt", std::string("\x00"
-                                                             "Anker\xFF\n\xDB\xB1\n",
-                                                             10));
-  for (const auto& [program, name] :
-       {std::pair{"pageview", "INFOTXT.TXT"}, std::pair{"listview", "PREISE.TXT"},
-        std::pair{"listprint", "PREISDR.TXT"}}) {
+  const std::string doc = ws.write("preisliste 2.txt", std::string("\x00"
+                                                                   "Anker\xFF\n\xDB\xB1\n",
+                                                                   10));
+  for (const char* program : {"pageview", "listview", "listprint"}) {
     const RunResult r = run_docbuild({"--program", program, "--target", "image", "--encoding",
                                       "cp437", "-o", ws.path("out.img"), doc});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<uint8_t> image = ws.read("out.img");
     emu::machine().reset();
     emu::machine().load_image(image);
-    EXPECT_EQ(std::string(header().export_name), name);
+    EXPECT_EQ(std::string(header().export_name), "PREISLIS.TXT");
     EXPECT_EQ(header().line_count, 2);
     EXPECT_EQ(record_length(find_line(0)), 7);
     EXPECT_EQ(record_text(find_line(0))[0], 0x00);

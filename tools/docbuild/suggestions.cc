@@ -1,9 +1,7 @@
 #include "tools/docbuild/suggestions.h"
 
-#include <iconv.h>
-#include <locale.h>
-
 #include "cp437/cp437.h"
+#include "tools/docbuild/transliteration.h"
 
 namespace docbuild {
 namespace {
@@ -15,25 +13,13 @@ bool emoji(char32_t c) {
 
 // c in code page 437 as iconv transliterates it, as UTF-8; nothing where it has no form there.
 std::optional<std::string> transliterated(char32_t c) {
-  static const iconv_t cd = ::iconv_open("IBM437//TRANSLIT", "UTF-32LE");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char in_bytes[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
-                      static_cast<char>((c >> 16) & 0xFF), static_cast<char>(c >> 24)};
-  char out_bytes[32];
-  char* in = in_bytes;
-  char* out = out_bytes;
-  size_t in_left = sizeof in_bytes, out_left = sizeof out_bytes;
-  // Transliteration follows the locale's table; the C library's UTF-8 locale has the full one,
-  // whatever locale docbuild itself runs in.
-  static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  const locale_t before = utf8 != static_cast<locale_t>(0) ? ::uselocale(utf8) : nullptr;
-  const size_t result = ::iconv(cd, &in, &in_left, &out, &out_left);
-  if (before != nullptr) ::uselocale(before);
-  if (result == static_cast<size_t>(-1) || out == out_bytes) return std::nullopt;
+  std::string utf8;
+  cp437::append_utf8(utf8, c);
+  const auto bytes = transliterate(utf8, "IBM437");
+  if (!bytes || bytes->empty()) return std::nullopt;
   std::string text;
-  for (const char* p = out_bytes; p < out; ++p) {
-    const uint8_t b = static_cast<uint8_t>(*p);
+  for (char ch : *bytes) {
+    const uint8_t b = static_cast<uint8_t>(ch);
     if (b == '?' || b < 0x20) return std::nullopt;  // iconv's sign for "no form"
     cp437::append_utf8(text, cp437::glyph(b));
   }

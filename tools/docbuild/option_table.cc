@@ -1,0 +1,249 @@
+#include "tools/docbuild/option_table.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "image_check/export_name.h"
+#include "tools/docbuild/diagnostic.h"
+#include "tools/docbuild/target.h"
+
+namespace docbuild {
+namespace {
+
+// A byte given as 1 or 2 hex digits, optionally written 0x1F or 1Fh.
+uint8_t parse_hex_byte(std::string_view option, std::string_view what, std::string_view text) {
+  std::string_view digits = text;
+  if (digits.size() > 2 && (digits.substr(0, 2) == "0x" || digits.substr(0, 2) == "0X")) {
+    digits.remove_prefix(2);
+  } else if (digits.size() > 1 && (digits.back() == 'h' || digits.back() == 'H')) {
+    digits.remove_suffix(1);
+  }
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c));
+      })) {
+    throw UsageError(std::string(option) + ": " + std::string(what) + " '" + std::string(text) +
+                     "' is not a hexadecimal byte (00 to FF)");
+  }
+  const std::string_view significant =
+      digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
+  if (significant.size() > 2) {
+    throw UsageError(std::string(option) + ": " + std::string(what) + " '" + std::string(text) +
+                     "' is out of range (00 to FF)");
+  }
+  return static_cast<uint8_t>(std::stoul(std::string(digits), nullptr, 16));
+}
+
+void apply_program(ParseState& s, std::string_view v) {
+  const auto p = parse_program(v);
+  if (!p) {
+    throw UsageError("--program: '" + std::string(v) +
+                     "' is not a program (pageview, listview or listprint)");
+  }
+  s.result.options.program = *p;
+  s.program_given = true;
+}
+
+void apply_target(ParseState& s, std::string_view v) {
+  if (!find_target(v))
+    throw UsageError("--target: '" + std::string(v) + "' is not a target (" + target_names() + ")");
+  s.result.options.target = std::string(v);
+}
+
+void apply_runtime(ParseState& s, std::string_view v) {
+  if (v.empty()) throw UsageError("--runtime: empty file name");
+  s.result.options.runtime = std::string(v);
+}
+
+void apply_export_name(ParseState& s, std::string_view v) {
+  if (const auto problem = image_check::export_name_problem(v))
+    throw UsageError("--export-name: '" + std::string(v) + "' " + *problem);
+  s.export_name = std::string(v);
+}
+
+// Every name --encoding takes; the first of each encoding is the one messages use.
+struct EncodingName {
+  std::string_view name;
+  Encoding encoding;
+};
+constexpr EncodingName ENCODING_NAMES[] = {
+    {"utf-8", Encoding::utf8},         {"UTF-8", Encoding::utf8},
+    {"utf8", Encoding::utf8},          {"latin-1", Encoding::latin1},
+    {"latin1", Encoding::latin1},      {"iso-8859-1", Encoding::latin1},
+    {"ISO-8859-1", Encoding::latin1},  {"windows-1252", Encoding::windows1252},
+    {"cp1252", Encoding::windows1252}, {"CP1252", Encoding::windows1252},
+    {"cp437", Encoding::cp437},        {"CP437", Encoding::cp437},
+};
+
+void apply_encoding(ParseState& s, std::string_view v) {
+  for (const EncodingName& e : ENCODING_NAMES) {
+    if (e.name == v) {
+      s.result.options.encoding = e.encoding;
+      return;
+    }
+  }
+  throw UsageError("--encoding: '" + std::string(v) +
+                   "' is not an encoding (utf-8, latin-1, windows-1252 or cp437)");
+}
+
+void apply_expect_lines(ParseState& s, std::string_view v) {
+  const bool digits = !v.empty() && v.size() <= 5 &&
+                      std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const unsigned long n = digits ? std::stoul(std::string(v)) : 0;
+  if (n < 1 || n > 65535) {
+    throw UsageError("--expect-lines: '" + std::string(v) + "' is not a line count (1 to 65535)");
+  }
+  s.result.options.expect_lines = static_cast<unsigned>(n);
+}
+
+void apply_text_attr(ParseState& s, std::string_view v) {
+  s.result.options.text_attr = parse_hex_byte("--text-attr", "attribute", v);
+}
+
+void apply_status_attr(ParseState& s, std::string_view v) {
+  s.result.options.status_attr = parse_hex_byte("--status-attr", "attribute", v);
+}
+
+// K=AA,CC: pair K (1 to 4) gets attribute AA and character CC.
+void apply_markup(ParseState& s, std::string_view text) {
+  const size_t eq = text.find('=');
+  const size_t comma = text.find(',', eq == std::string_view::npos ? 0 : eq);
+  if (eq != 1 || comma == std::string_view::npos) {
+    throw UsageError("--markup: '" + std::string(text) +
+                     "' is not of the form K=AA,CC (pair 1 to 4, attribute, character)");
+  }
+  const char k = text[0];
+  if (k < '1' || k > '4') {
+    throw UsageError("--markup: pair '" + std::string(1, k) + "' is out of range (1 to 4)");
+  }
+  const int index = k - '1';
+  if (s.markup_seen[index])
+    throw UsageError("--markup: pair " + std::string(1, k) + " given twice");
+  s.markup_seen[index] = true;
+  const uint8_t attribute =
+      parse_hex_byte("--markup", "attribute", text.substr(eq + 1, comma - eq - 1));
+  const uint8_t character = parse_hex_byte("--markup", "character", text.substr(comma + 1));
+  // Pairs 1 to 3 switch colours inside a line; a TAB there could not be both blanks and markup.
+  if (index < 3 && character == TAB) {
+    throw UsageError("--markup: pair " + std::string(1, k) +
+                     " cannot use 09h as its character: 09h is TAB in a line");
+  }
+  s.result.options.markup_pairs[index] = {attribute, character};
+}
+
+bool looks_like_markup(std::string_view arg) {
+  return arg.size() >= 4 && arg[0] >= '1' && arg[0] <= '4' && arg[1] == '=' &&
+         arg.find(',') != std::string_view::npos;
+}
+
+void apply_check(ParseState& s, std::string_view) { s.result.options.check_only = true; }
+
+void apply_output(ParseState& s, std::string_view v) {
+  if (v.empty()) throw UsageError("-o: empty file name");
+  s.result.options.output = std::string(v);
+}
+
+void apply_help(ParseState& s, std::string_view) { s.result.action = CommandLine::Action::help; }
+
+void apply_version(ParseState& s, std::string_view) {
+  s.result.action = CommandLine::Action::version;
+}
+
+// "    name    summary", the summary wrapped at word boundaries to fit 80 columns.
+std::string target_help_line(const Target& target) {
+  constexpr size_t INDENT = 34, WIDTH = 80;
+  std::string line = std::string(26, ' ') + std::string(target.name);
+  line.resize(std::max(line.size() + 1, INDENT), ' ');
+  std::string text;
+  size_t column = line.size();
+  std::string_view rest = target.summary;
+  while (!rest.empty()) {
+    const size_t space = rest.find(' ');
+    const std::string_view word = rest.substr(0, space);
+    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    if (column > INDENT && column + 1 + word.size() > WIDTH) {
+      text += line + "\n";
+      line = std::string(INDENT, ' ');
+      column = INDENT;
+    } else if (column > INDENT) {
+      line += ' ';
+      ++column;
+    }
+    line += word;
+    column += word.size();  // bytes, not cells: summaries are ASCII
+  }
+  return text + line + "\n";
+}
+
+std::string target_lines() {
+  std::string text;
+  for (const Target* t : all_targets()) text += target_help_line(*t);
+  return text;
+}
+
+const OptionRow OPTIONS[] = {
+    {"--program", 0, "NAME",
+     "pageview (full viewer), listview (compact viewer) or\n"
+     "listprint (print-only program); required",
+     apply_program},
+    {"--target", 0, "NAME", "what to write (default native):", apply_target, false, false, nullptr,
+     target_lines},
+    {"--runtime", 0, "FILE",
+     "the prebuilt program to copy; default: in\n"
+     "<docbuild's directory>/../lib/lesomatik/, the runtime\n"
+     "<this machine>/<program>, dos/<program>.bin or\n"
+     "web/<program>.html",
+     apply_runtime},
+    {"--export-name", 0, "NAME",
+     "DOS file name (8.3) of the text export; default: the\n"
+     "document's own name as 8.3 (meindokument.txt gives\n"
+     "MEINDOKU.TXT); for standard input INFOTXT.TXT\n"
+     "(pageview), PREISE.TXT (listview), PREISDR.TXT\n"
+     "(listprint)",
+     apply_export_name},
+    {"--encoding", 0, "ENC",
+     "utf-8 (default): each character becomes its code page\n"
+     "437 byte; glyphs of 01h-1Fh and 7Fh (such as \u263a \u2191 \u2193 \u2302)\n"
+     "give those bytes, \u03b1 gives the markup byte E0h;\n"
+     "latin-1, windows-1252: a file saved in that 8-bit\n"
+     "encoding, each character to its code page 437 byte;\n"
+     "cp437: the bytes are taken as they are (any byte, the\n"
+     "anchors 00h and FFh included)",
+     apply_encoding},
+    {"--expect-lines", 0, "N", "fail unless the document has exactly N lines", apply_expect_lines},
+    {"--text-attr", 0, "HH", "attribute of the page body (default 1F)", apply_text_attr},
+    {"--status-attr", 0, "HH", "attribute of the status row (default 4E)", apply_status_attr},
+    {"--markup", 0, "K=AA,CC ...",
+     "markup pair K (1-4) gets attribute AA and character CC;\n"
+     "one or more; default 1=20,E0 2=50,E2 3=07,E2 4=14,F1",
+     apply_markup, true, false, looks_like_markup},
+    {"--check", 0, "",
+     "check the document only and write nothing: the same\n"
+     "messages and exit status as a build (-o may be left out)",
+     apply_check},
+    {"--output", 'o', "OUT",
+     "the file to write (- for standard output); it appears\n"
+     "only if the build succeeds, a device or FIFO is written",
+     apply_output},
+    {"--help", 'h', "", "this text", apply_help, false, true},
+    {"--version", 0, "", "docbuild's version", apply_version, false, true},
+};
+
+}  // namespace
+
+std::span<const OptionRow> option_rows() { return OPTIONS; }
+
+const OptionRow* find_option(std::string_view name) {
+  for (const OptionRow& row : OPTIONS) {
+    if (row.name == name) return &row;
+    if (row.short_name != 0 && name.size() == 2 && name[0] == '-' && name[1] == row.short_name)
+      return &row;
+  }
+  return nullptr;
+}
+
+std::string option_label(const OptionRow& row) {
+  std::string label = row.short_name != 0 ? std::string("-") + row.short_name + ", " : "";
+  return label + std::string(row.name);
+}
+
+}  // namespace docbuild

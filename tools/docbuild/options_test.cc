@@ -1,0 +1,123 @@
+// The command line: every option comes from one table that --help lists in full; --check does
+// all a build does but write; the export name comes from the document's file name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/scratch_dir.h"
+#include "tools/docbuild/default_export_name.h"
+#include "tools/docbuild/option_table.h"
+#include "tools/docbuild/test_process.h"
+#include "tools/docbuild/test_run.h"
+
+namespace docbuild {
+namespace {
+
+using scratch::ScratchDir;
+using testing::run_docbuild;
+
+TEST(OptionTable, HelpListsEveryRowAndParsingTakesEveryRow) {
+  const std::string help = help_text();
+  for (const OptionRow& row : option_rows()) {
+    std::string label = "  " + option_label(row);
+    if (!row.value.empty()) label += " " + std::string(row.value);
+    EXPECT_NE(help.find("\n" + label + " "), std::string::npos) << row.name;
+    // The first line of its help stands beside or under it.
+    const std::string first(row.help.substr(0, row.help.find('\n')));
+    EXPECT_NE(help.find(first), std::string::npos) << row.name;
+    EXPECT_EQ(find_option(row.name), &row);
+    if (row.short_name != 0) {
+      EXPECT_EQ(find_option(std::string("-") + row.short_name), &row);
+    }
+  }
+  EXPECT_EQ(find_option("--no-such"), nullptr);
+}
+
+TEST(OptionTable, FlagsTakeNoValueAndValuesCanBeJoined) {
+  ScratchDir ws;
+  const std::string doc = ws.write("doc.txt", "Zeile\n");
+  // --name=value and -ovalue are the same as the value after the name.
+  auto r = run_docbuild({"--program=listview", "--target=image", "-o" + ws.path("a.img"), doc});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run_docbuild(
+      {"--program", "listview", "--target", "image", "--output", ws.path("b.img"), doc});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ws.read("a.img"), ws.read("b.img"));
+  r = run_docbuild({"--program", "listview", "--check=yes", doc});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "docbuild: error: option '--check' takes no value\n"
+            "Try 'docbuild --help' for more information.\n");
+}
+
+TEST(Check, DoesEverythingButWriteWithTheSameMessagesAndStatus) {
+  ScratchDir ws;
+  const std::string good = ws.write("good.txt", "Zeile\n");
+  const std::string bad = ws.write("bad.txt", std::string(81, 'x') + "\n");
+  // A good document: status 0, nothing said, nothing written, not even with -o given.
+  auto r = run_docbuild({"--program", "pageview", "--target", "image", "--check", good});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out + r.err, "");
+  r = run_docbuild(
+      {"--program", "pageview", "--target", "image", "--check", "-o", ws.path("out.img"), good});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(ws.exists("out.img"));
+  // A bad one: what a build says.
+  const auto build =
+      run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), bad});
+  r = run_docbuild({"--program", "pageview", "--target", "image", "--check", bad});
+  EXPECT_EQ(build.status, 1);
+  EXPECT_EQ(r.status, build.status);
+  EXPECT_EQ(r.err, build.err);
+  // The target's own limits are checked too: this DOS code image leaves 4 bytes for lines.
+  std::string code(100, '\x90');
+  code[0] = '\xE9';
+  code.replace(3, 8, "LESODOS1");
+  code[11] = 100, code[12] = 0, code[13] = 104, code[14] = 0, code[15] = 1, code[16] = 0;
+  const std::string bin = ws.write("pageview.bin", code);
+  r = run_docbuild({"--program", "pageview", "--target", "dos", "--runtime", bin, "--check", good});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("the DOS pageview holds for lines"), std::string::npos) << r.err;
+  EXPECT_EQ(ws.files(), (std::vector<std::string>{"bad.txt", "good.txt", "pageview.bin"}));
+}
+
+TEST(ExportName, ComesFromTheDocumentsFileName) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"meindokument.txt", "MEINDOKU.TXT"},
+      {"/home/autor/Preisliste 2024.md", "PREISLIS.MD"},
+      {"docs/\xC3\xBC"
+       "ber-uns.text",
+       "UBER-UNS.TEX"},  // über-uns: ü to U
+      {"README", "README"},
+      {".profile", "PROFILE"},
+      {"a.b.c", "AB.C"},
+      {"\xE2\x82\xAC.txt", "EUR.TXT"},
+      {"x+y,z;w=v[1].t_t", "XYZWV1.T_T"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", std::nullopt},  // nothing of 日本 is left
+      {"-", std::nullopt},                             // standard input
+      {"dir/", std::nullopt},
+  };
+  for (const auto& [path, name] : cases) EXPECT_EQ(export_name_from_file(path), name) << path;
+}
+
+TEST(ExportName, StandardInputGetsTheProgramsOwnDefault) {
+  ScratchDir ws;
+  const std::string doc = ws.write("doc.txt", "Zeile\n");
+  for (const auto& [program, name] :
+       {std::pair{"pageview", "INFOTXT.TXT"}, std::pair{"listview", "PREISE.TXT"},
+        std::pair{"listprint", "PREISDR.TXT"}}) {
+    const int in = ::open(doc.c_str(), O_RDONLY);
+    testing::ChildSetup setup;
+    setup.stdin_fd = in;
+    const testing::Ended e = testing::run_docbuild_process(
+        {"--program", program, "--target", "image", "-o", ws.path("out.img"), "-"}, setup);
+    ::close(in);
+    ASSERT_TRUE(e.exited && e.code == 0);
+    const std::vector<uint8_t> image = ws.read("out.img");
+    ASSERT_GT(image.size(), 45u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + 31)), name);
+  }
+}
+
+}  // namespace
+}  // namespace docbuild
