@@ -2,7 +2,8 @@
 # Runs the benchmark suite and prints its one table: pageview against less in an 80x25
 # pseudo-terminal (bench/pty), every kind of screen change against its byte limit and over slow
 # lines (bench/limit), the core's instructions on the emulated PC (bench/core), the DOS
-# programs' sizes (bench/dos_sizes.sh) and the soak program's rates (bench/soak, when present).
+# programs' sizes (bench/dos_sizes.sh), docbuild's memory and time on inputs of any size
+# (bench/docbuild) and the soak program's rates (bench/soak, when present).
 # Writes bench/RESULTS.md and the table in README.md. Takes a few minutes; nothing here is a test.
 #
 # Environment: LESOMATIK_BENCH_BUILD  build directory (default: build)
@@ -149,6 +150,18 @@ for t in dos_pageview dos_listview dos_listprint dos_deliveries document_handbuc
 done
 ((dos_ok)) || say "some DOS targets are missing; dos_sizes reports what is there"
 bash bench/dos_sizes.sh "$build" >>"$rows"
+
+# ---- docbuild on inputs of any size (bench/docbuild)
+if built docbuild_bench && built docbuild; then
+  say "docbuild on /dev/zero, /dev/urandom and 100 MB files"
+  if ! "$build/bin/docbuild_bench" --docbuild "$build/bin/docbuild" --document documents/info.txt \
+      >>"$rows" 2>"$work/docbuild_bench.log"; then
+    cat "$work/docbuild_bench.log" >&2
+    missing_row "docbuild on large inputs" "$(tail -1 "$work/docbuild_bench.log")"
+  fi
+else
+  missing_row "docbuild on large inputs" "docbuild_bench not built"
+fi
 
 # ---- the soak program of bench/soak, when it is there
 if [[ -f bench/soak/CMakeLists.txt ]]; then

@@ -44,56 +44,77 @@ LineDecoder::LineDecoder(Encoding encoding) : encoding_(encoding) {
     single_byte_ = std::make_unique<SingleByteDecoder>("WINDOWS-1252");
 }
 
-void LineDecoder::characters(std::string_view text, std::vector<SourceCharacter>& out) {
+bool LineDecoder::characters(std::string_view text, size_t first, size_t count,
+                             std::vector<SourceCharacter>& out) {
   out.clear();
-  switch (encoding_) {
-    case Encoding::utf8:
-      for (size_t pos = 0; pos < text.size();) {
-        const cp437::Utf8Char ch = cp437::decode_utf8(text, pos);
+  if (encoding_ == Encoding::utf8) {
+    size_t pos = 0, index = 0;
+    for (; pos < text.size() && index < first + count; ++index) {
+      const cp437::Utf8Char ch = cp437::decode_utf8(text, pos);
+      if (index >= first)
         out.push_back({ch.code_point, static_cast<uint8_t>(text[pos]), ch.length});
-        pos += ch.length;
-      }
-      return;
-    case Encoding::cp437:
-      for (char c : text) out.push_back({std::nullopt, static_cast<uint8_t>(c), 1});
-      return;
-    case Encoding::latin1:
-    case Encoding::windows1252:
-      decoded_.clear();
-      single_byte_->decode(text, decoded_);
-      for (size_t i = 0; i < text.size(); ++i)
-        out.push_back({decoded_[i], static_cast<uint8_t>(text[i]), 1});
-      return;
+      pos += ch.length;
+    }
+    return pos < text.size();
   }
+  // One byte, one character.
+  const std::string_view part = text.substr(std::min(first, text.size()), count);
+  if (encoding_ == Encoding::cp437) {
+    for (char c : part) out.push_back({std::nullopt, static_cast<uint8_t>(c), 1});
+  } else {
+    decoded_.clear();
+    single_byte_->decode(part, decoded_);
+    for (size_t i = 0; i < part.size(); ++i)
+      out.push_back({decoded_[i], static_cast<uint8_t>(part[i]), 1});
+  }
+  return first + count < text.size();
 }
 
 void LineDecoder::decode(const std::string& file, int line, std::string_view text, LineBytes& out,
                          DiagnosticList& problems, std::optional<size_t>& first_invalid_utf8) {
-  if (encoding_ == Encoding::cp437) {
-    out.insert(out.end(), text.begin(), text.end());
+  switch (encoding_) {
+    case Encoding::cp437: out.insert(out.end(), text.begin(), text.end()); return;
+    case Encoding::utf8: {
+      int column = 0;
+      for (size_t pos = 0; pos < text.size();) {
+        const cp437::Utf8Char ch = cp437::decode_utf8(text, pos);
+        store(file, line, ++column, {ch.code_point, static_cast<uint8_t>(text[pos]), ch.length},
+              out, problems, first_invalid_utf8);
+        pos += ch.length;
+      }
+      return;
+    }
+    case Encoding::latin1:
+    case Encoding::windows1252:
+      decoded_.clear();
+      single_byte_->decode(text, decoded_);
+      for (size_t i = 0; i < text.size(); ++i) {
+        store(file, line, static_cast<int>(i) + 1, {decoded_[i], static_cast<uint8_t>(text[i]), 1},
+              out, problems, first_invalid_utf8);
+      }
+      return;
+  }
+}
+
+void LineDecoder::store(const std::string& file, int line, int column, const SourceCharacter& ch,
+                        LineBytes& out, DiagnosticList& problems,
+                        std::optional<size_t>& first_invalid_utf8) {
+  // A TAB is stored as TAB; the glyph of 09h cannot be.
+  const std::optional<uint8_t> b = !ch.code_point          ? std::nullopt
+                                   : *ch.code_point == TAB ? std::optional<uint8_t>(TAB)
+                                                           : cp437::byte_of(*ch.code_point);
+  if (b && (*b != TAB || *ch.code_point == TAB)) {
+    out.push_back(*b);
     return;
   }
-  characters(text, characters_);
-  int column = 0;
-  for (const SourceCharacter& ch : characters_) {
-    ++column;
-    // A TAB is stored as TAB; the glyph of 09h cannot be.
-    const std::optional<uint8_t> b = !ch.code_point          ? std::nullopt
-                                     : *ch.code_point == TAB ? std::optional<uint8_t>(TAB)
-                                                             : cp437::byte_of(*ch.code_point);
-    if (b && (*b != TAB || *ch.code_point == TAB)) {
-      out.push_back(*b);
-      continue;
-    }
-    out.push_back('?');
-    if (!ch.code_point && encoding_ == Encoding::utf8 && !first_invalid_utf8)
-      first_invalid_utf8 = problems.total();
-    if (problems.full()) {
-      problems.count();  // past the kept messages, making one would be for nothing
-      continue;
-    }
-    problems.add(fault(file, line, column, ch));
+  out.push_back('?');
+  if (!ch.code_point && encoding_ == Encoding::utf8 && !first_invalid_utf8)
+    first_invalid_utf8 = problems.total();
+  if (problems.full()) {
+    problems.count();  // past the kept messages, making one would be for nothing
+    return;
   }
+  problems.add(fault(file, line, column, ch));
 }
 
 Diagnostic LineDecoder::fault(const std::string& file, int line, int column,

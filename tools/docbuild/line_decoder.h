@@ -31,8 +31,10 @@ class LineDecoder {
  public:
   explicit LineDecoder(Encoding encoding);
 
-  // The characters of text, one per column.
-  void characters(std::string_view text, std::vector<SourceCharacter>& out);
+  // The characters of text from number first (0-based, one per column) on, at most count of
+  // them; returns whether more follow. Only what is asked for is decoded and kept.
+  bool characters(std::string_view text, size_t first, size_t count,
+                  std::vector<SourceCharacter>& out);
 
   // Appends the code page 437 bytes of text (line number line of file). A character that cannot
   // be stored is reported in problems and stands as '?', so that later checks still see the
@@ -43,10 +45,12 @@ class LineDecoder {
 
  private:
   Diagnostic fault(const std::string& file, int line, int column, const SourceCharacter& ch) const;
+  // Stores ch (the character of column) in out, or reports it.
+  void store(const std::string& file, int line, int column, const SourceCharacter& ch,
+             LineBytes& out, DiagnosticList& problems, std::optional<size_t>& first_invalid_utf8);
 
   Encoding encoding_;
   std::unique_ptr<SingleByteDecoder> single_byte_;
-  std::vector<SourceCharacter> characters_;
   std::vector<std::optional<char32_t>> decoded_;
 };
 

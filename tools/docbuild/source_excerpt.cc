@@ -60,23 +60,27 @@ bool printable(char32_t c) {
 }
 
 std::string source_excerpt(std::string_view text, int line_number, int column, Encoding encoding) {
+  // Only the characters that can stand in the excerpt are looked at (each takes a cell at
+  // least): a line of any length costs the same.
+  const size_t at = static_cast<size_t>(std::max(column, 1) - 1);
+  const size_t from = at > EXCERPT_WIDTH ? at - EXCERPT_WIDTH : 0;
+  std::vector<SourceCharacter> characters;
+  LineDecoder decoder(encoding);
+  const bool more_behind =
+      decoder.characters(text, from, at - from + EXCERPT_WIDTH + 1, characters);
   std::vector<Piece> pieces;
-  if (encoding == Encoding::cp437) {
-    for (char ch : text) {
-      const uint8_t b = static_cast<uint8_t>(ch);
+  for (const SourceCharacter& ch : characters) {
+    if (encoding == Encoding::cp437) {
       // The anchors 00h and FFh show as nothing on the screen: here they are named.
+      const uint8_t b = ch.byte;
       pieces.push_back(b == 0x00 || b == 0xFF ? escaped("<%02Xh>", b)
                                               : piece_of(b == TAB ? TAB : cp437::glyph(b)));
-    }
-  } else {
-    LineDecoder decoder(encoding);
-    std::vector<SourceCharacter> characters;
-    decoder.characters(text, characters);
-    for (const SourceCharacter& ch : characters)
+    } else {
       pieces.push_back(ch.code_point ? piece_of(*ch.code_point) : escaped("<%02Xh>", ch.byte));
+    }
   }
 
-  const size_t before_caret = std::min(pieces.size(), static_cast<size_t>(std::max(column, 1) - 1));
+  const size_t before_caret = std::min(pieces.size(), at - from);
   int caret = 0, total = 0;
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (i < before_caret) caret += pieces[i].width;
@@ -84,27 +88,28 @@ std::string source_excerpt(std::string_view text, int line_number, int column, E
   }
   size_t first = 0, last = pieces.size();
   int skipped = 0;  // the width of the pieces left out in front
-  if (total > EXCERPT_WIDTH) {
+  if (total > EXCERPT_WIDTH || from > 0 || more_behind) {
     // A third of the room before the caret where the line goes on behind it.
     while (first < before_caret && caret - skipped > EXCERPT_WIDTH / 3)
       skipped += pieces[first++].width;
-    const int room = EXCERPT_WIDTH - (first > 0 ? 3 : 0) - 3;
+    const bool cut_front = from + first > 0;
+    const int room = EXCERPT_WIDTH - (cut_front ? 3 : 0) - 3;
     int used = 0;
     for (last = first; last < pieces.size() && used + pieces[last].width <= room; ++last)
       used += pieces[last].width;
     // Where the line ends within the room, what is left of it goes to the text before.
-    if (last == pieces.size()) {
-      const int fill = EXCERPT_WIDTH - 3;
-      while (first > 0 && used + pieces[first - 1].width <= fill) {
+    if (last == pieces.size() && !more_behind) {
+      while (first > 0 && used + pieces[first - 1].width <= EXCERPT_WIDTH - 3) {
         used += pieces[--first].width;
         skipped -= pieces[first].width;
       }
     }
   }
-  std::string shown = first > 0 ? "..." : "";
+  const bool cut_front = from + first > 0;
+  std::string shown = cut_front ? "..." : "";
   for (size_t i = first; i < last; ++i) shown += pieces[i].text;
-  if (last < pieces.size()) shown += "...";
-  const int caret_column = (first > 0 ? 3 : 0) + caret - skipped;
+  if (last < pieces.size() || more_behind) shown += "...";
+  const int caret_column = (cut_front ? 3 : 0) + caret - skipped;
 
   const std::string number = std::to_string(line_number);
   const std::string gutter =
