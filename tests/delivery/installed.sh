@@ -69,8 +69,8 @@ cmp -s "$work/LISTPRNT.EXE" "$build/dos/LISTPRNT.EXE" || fail "LISTPRNT.EXE diff
 echo "ok ($how): the installed docbuild makes listprint for $arch and DOS, as the build does"
 # And for the other machine, where there is one, run under its emulator.
 if [ -d "$tree/lib/lesomatik/aarch64" ] && [ "$arch" != aarch64 ]; then
-  "$docbuild" --program listprint --runtime "$tree/lib/lesomatik/aarch64/listprint" \
-    -o "$work/preisliste-arm" "$doc" || fail "docbuild for aarch64"
+  "$docbuild" --program listprint --arch aarch64 -o "$work/preisliste-arm" "$doc" ||
+    fail "docbuild --arch aarch64"
   printf j | LESOMATIK_PRINTER=arm.prn qemu-aarch64-static "$work/preisliste-arm" >arm.out ||
     fail "the aarch64 program failed under qemu"
   cmp -s arm.prn built.prn && cmp -s arm.out built.out || fail "the aarch64 program prints otherwise"

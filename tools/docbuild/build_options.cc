@@ -130,6 +130,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
   if (!o.runtime.empty() && !find_target(o.target)->uses_runtime) {
     throw UsageError("--runtime has no use with --target " + o.target);
   }
+  // Only a terminal program is made for a machine; a runtime named is already one machine's.
+  if (!o.arch.empty() && o.target != "native")
+    throw UsageError("--arch has no use with --target " + o.target);
+  if (!o.arch.empty() && !o.runtime.empty())
+    throw UsageError("--arch has no use with --runtime, whose file is for one machine");
   return result;
 }
 

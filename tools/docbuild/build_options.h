@@ -36,6 +36,7 @@ struct BuildOptions {
   Program program = Program::pageview;
   std::string target = "native";
   std::string runtime;  // empty: the runtime installed beside docbuild
+  std::string arch;     // the machine of a terminal program; empty: the one docbuild runs on
   std::string export_name;
   Encoding encoding = Encoding::utf8;
   std::optional<unsigned> expect_lines;

@@ -16,7 +16,7 @@ namespace docbuild {
 std::string runtime_path(const BuildOptions& options, const std::string& executable_dir) {
   if (!options.runtime.empty()) return options.runtime;
   return installed_runtime(executable_dir, options.target, program_name(options.program),
-                           machine_arch())
+                           options.arch.empty() ? machine_arch() : options.arch)
       .string();
 }
 

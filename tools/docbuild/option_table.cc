@@ -5,6 +5,7 @@
 
 #include "image_check/export_name.h"
 #include "tools/docbuild/diagnostic.h"
+#include "tools/docbuild/runtime_lookup.h"
 #include "tools/docbuild/target.h"
 
 namespace docbuild {
@@ -52,6 +53,12 @@ void apply_target(ParseState& s, std::string_view v) {
 void apply_runtime(ParseState& s, std::string_view v) {
   if (v.empty()) throw UsageError("--runtime: empty file name");
   s.result.options.runtime = std::string(v);
+}
+
+void apply_arch(ParseState& s, std::string_view v) {
+  if (std::find(ARCHES.begin(), ARCHES.end(), v) == ARCHES.end())
+    throw UsageError("--arch: '" + std::string(v) + "' is not a machine (x86_64 or aarch64)");
+  s.result.options.arch = std::string(v);
 }
 
 void apply_export_name(ParseState& s, std::string_view v) {
@@ -190,9 +197,13 @@ const OptionRow OPTIONS[] = {
     {"--runtime", 0, "FILE",
      "the prebuilt program to copy; default: in\n"
      "<docbuild's directory>/../lib/lesomatik/, the runtime\n"
-     "<this machine>/<program>, dos/<program>.bin or\n"
+     "<arch>/<program>, dos/<program>.bin or\n"
      "web/<program>.html",
      apply_runtime},
+    {"--arch", 0, "ARCH",
+     "the machine a terminal program runs on: x86_64 or\n"
+     "aarch64 (64-bit ARM); default: the one docbuild runs on",
+     apply_arch},
     {"--export-name", 0, "NAME",
      "DOS file name (8.3) of the text export; default: the\n"
      "document's own name as 8.3 (meindokument.txt gives\n"

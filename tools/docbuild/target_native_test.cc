@@ -112,6 +112,39 @@ TEST(NativeTarget, FillsAProgramAgainAndFindsTheDefaultRuntime) {
                           [](uint8_t b) { return b == 0; }));
 }
 
+TEST(NativeTarget, ArchPicksTheRuntimeOfThatMachine) {
+  // Each machine's runtime beside docbuild, told apart by the program its slot is for.
+  ScratchDir ws;
+  std::filesystem::create_directory(ws.path("bin"));
+  ws.write("lib/lesomatik/x86_64/listview", runtime(2));
+  ws.write("lib/lesomatik/aarch64/listview", std::string("ARM ") + runtime(2));
+  const std::string doc = ws.write("doc.txt", "Zeile\n");
+  for (const std::string arch : {"x86_64", "aarch64"}) {
+    SCOPED_TRACE(arch);
+    const RunResult r =
+        run_docbuild({"--program", "listview", "--arch", arch, "-o", ws.path(arch + ".prog"), doc},
+                     ws.path("bin"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<uint8_t> prog = ws.read(arch + ".prog");
+    EXPECT_EQ(std::string(prog.begin(), prog.begin() + 4), arch == "aarch64" ? "ARM "
+                                                                             : "\x7F"
+                                                                               "ELF");
+  }
+  // Without --arch, the machine docbuild runs on.
+  const RunResult own =
+      run_docbuild({"--program", "listview", "-o", ws.path("own.prog"), doc}, ws.path("bin"));
+  ASSERT_EQ(own.status, 0) << own.err;
+  EXPECT_EQ(ws.read("own.prog"), ws.read(machine_arch() + ".prog"));
+  // A machine with no runtime installed is named where it was looked for.
+  std::filesystem::remove(ws.path("lib/lesomatik/aarch64/listview"));
+  const RunResult missing = run_docbuild(
+      {"--program", "listview", "--arch", "aarch64", "-o", ws.path("none"), doc}, ws.path("bin"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err.rfind(ws.path("lib/lesomatik/aarch64/listview") + ": ", 0), 0u)
+      << missing.err;
+  EXPECT_FALSE(ws.exists("none"));
+}
+
 struct RefusedRuntime {
   const char* name;
   std::string file;
