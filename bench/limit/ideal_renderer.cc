@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "cp437/cp437.h"
+
 namespace limit {
 namespace {
 
@@ -17,29 +19,7 @@ const std::string CSI = "\x1b[";
 
 std::string number(int n) { return std::to_string(n); }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::string glyph(char32_t c) {
-  std::string s;
-  append_utf8(s, c == 0 ? U' ' : c);
-  return s;
-}
+std::string glyph(char32_t c) { return cp437::utf8(c == 0 ? U' ' : c); }
 
 bool is_blank(const Cell& c) { return c.ch == U' ' || c.ch == 0; }
 

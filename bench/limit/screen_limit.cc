@@ -157,22 +157,6 @@ struct Driver {
   std::map<std::string, std::string> keys;  // change name -> key bytes
 };
 
-std::vector<std::string> environment(const fs::path& work) {
-  const char* path = getenv("PATH");
-  const std::string none = (work / "none").string();
-  return {"PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-          "HOME=" + work.string(),
-          "TERM=xterm-256color",
-          "LANG=C.UTF-8",
-          "LC_ALL=C.UTF-8",
-          "LESSCHARSET=utf-8",
-          "LESSHISTFILE=-",
-          "LESSKEYIN=" + none,
-          "LESSKEY=" + none,
-          "LESSKEYIN_SYSTEM=" + none,
-          "LESSKEY_SYSTEM=" + none};
-}
-
 constexpr int QUIET_MS = 150;
 
 // The pageview script: paging, jumps to the ends, a search and its repeats, the help.
@@ -266,7 +250,7 @@ int main(int argc, char** argv) {
     };
     const auto [info_text, info_lines] = text_file(args.info_image, "info-utf8.txt");
     const auto [list_text, list_lines] = text_file(args.list_image, "preise-utf8.txt");
-    const std::vector<std::string> env = environment(work);
+    const std::vector<std::string> env = ptybench::viewer_environment(work.string());
 
     const Driver pageview{"pageview",
                           {args.pageview},

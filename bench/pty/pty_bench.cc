@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/pty/peer_text.h"
+#include "bench/pty/pty_session.h"
 #include "bench/pty/terminal_figures.h"
 
 namespace {
@@ -94,24 +95,6 @@ fs::path make_work_directory() {
   return pattern;
 }
 
-std::vector<std::string> environment(const fs::path& work) {
-  const char* path = getenv("PATH");
-  const std::string none = (work / "none").string();  // a key file that does not exist
-  return {
-      "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-      "HOME=" + work.string(),
-      "TERM=xterm-256color",
-      "LANG=C.UTF-8",
-      "LC_ALL=C.UTF-8",
-      "LESSCHARSET=utf-8",
-      "LESSHISTFILE=-",
-      "LESSKEYIN=" + none,
-      "LESSKEY=" + none,
-      "LESSKEYIN_SYSTEM=" + none,
-      "LESSKEY_SYSTEM=" + none,
-  };
-}
-
 void print_field(const std::string& text) {
   // Fields are TAB separated: a TAB or line end inside one would break the line.
   for (char c : text) std::putchar(c == '\t' || c == '\n' ? ' ' : c);
@@ -140,7 +123,7 @@ int main(int argc, char** argv) {
       out << text.utf8;
       if (!out.flush()) throw std::runtime_error("cannot write " + text_file.string());
     }
-    args.settings.env = environment(work);
+    args.settings.env = ptybench::viewer_environment(work.string());
 
     // pageview's status row comes with its first frame; less's first prompt is the file's name.
     // Each is paged with its own page-forward key: PgDn for pageview, f for less.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -29,6 +30,24 @@ int remaining_ms(Clock::time_point deadline) {
 }
 
 }  // namespace
+
+std::vector<std::string> viewer_environment(const std::string& home) {
+  const char* path = getenv("PATH");
+  const std::string none = home + "/none";  // a key file that does not exist
+  return {
+      "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
+      "HOME=" + home,
+      "TERM=xterm-256color",
+      "LANG=C.UTF-8",
+      "LC_ALL=C.UTF-8",
+      "LESSCHARSET=utf-8",
+      "LESSHISTFILE=-",
+      "LESSKEYIN=" + none,
+      "LESSKEY=" + none,
+      "LESSKEYIN_SYSTEM=" + none,
+      "LESSKEY_SYSTEM=" + none,
+  };
+}
 
 PtySession::PtySession(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   if (argv.empty()) throw std::invalid_argument("no program to start");

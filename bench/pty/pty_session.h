@@ -22,6 +22,10 @@ struct Burst {
   Clock::time_point last{};   // arrival of the last byte
 };
 
+// The one environment every viewer of the bench runs in: TERM=xterm-256color, a UTF-8 locale,
+// home the private directory, and less with no init, key or history file.
+std::vector<std::string> viewer_environment(const std::string& home);
+
 class PtySession {
  public:
   static constexpr unsigned short ROWS = 25;
