@@ -33,11 +33,7 @@ int link_unnamed(int fd, int dir_fd, const std::string& name, std::string& linke
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     linked = hidden_name_beside(name);
-    // Through /proc any user may link the file; AT_EMPTY_PATH needs a capability.
     if (::linkat(AT_FDCWD, self.c_str(), dir_fd, linked.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno == ENOENT &&
-        ::linkat(fd, "", dir_fd, linked.c_str(), AT_EMPTY_PATH) == 0)  // no /proc mounted
-      return 0;
     if (errno != EEXIST) return errno;
   }
   return EEXIST;
@@ -65,13 +61,17 @@ int ReplacingFile::open(int dir_fd, const std::string& name, mode_t mode) {
   abandon();
   dir_fd_ = dir_fd;
   name_ = name;
-  fd_ = ::openat(dir_fd, split(name).first.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-  if (fd_ >= 0) {
-    unnamed_ = true;
-    return 0;
+  // An unnamed file is given its name through /proc (linking it by its descriptor alone needs a
+  // capability): where /proc is not mounted, as in a bare chroot, the hidden name serves.
+  if (::access("/proc/self/fd", F_OK) == 0) {
+    fd_ = ::openat(dir_fd, split(name).first.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      unnamed_ = true;
+      return 0;
+    }
+    // Not every file system (nor every kernel) has unnamed files; any other error is the answer.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
   }
-  // Not every file system (nor every kernel) has unnamed files; any other error is the answer.
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
   unnamed_ = false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp_name_ = hidden_name_beside(name);

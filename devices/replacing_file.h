@@ -3,7 +3,7 @@
 // the target in one step. Until then nothing is seen at the name, no half-written file either,
 // and a process killed while writing leaves nothing behind. Where the file system has no
 // O_TMPFILE, a hidden temporary name beside the target takes its place (and is removed on
-// every failure).
+// every failure); so it does where /proc is not mounted, which gives an unnamed file its name.
 #pragma once
 
 #include <sys/types.h>

@@ -1,7 +1,9 @@
 #include "devices/replacing_file.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -94,6 +96,33 @@ TEST(ReplacingFile, AFileSizeLimitIsAFailureAndTheOldFileStays) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(read_file("OUT.TXT"), "old");
+  EXPECT_EQ(listing("."), "OUT.TXT");
+}
+
+TEST(ReplacingFile, WithoutProcAHiddenNameServesAndIsGoneOnceCommitted) {
+  scratch::ScratchDir dir{scratch::Cwd::enter};
+  write_file("OUT.TXT", "old");
+  constexpr int CANNOT_TRY = 77;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A mount namespace of its own, without /proc, as a bare chroot has it.
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::umount2("/proc", MNT_DETACH) != 0)
+      ::_exit(CANNOT_TRY);
+    ReplacingFile file;
+    if (file.open(AT_FDCWD, "OUT.TXT") != 0 || file.write("new", 3) != 0) ::_exit(1);
+    if (listing(".").find(".OUT.TXT.") == std::string::npos) ::_exit(2);  // the hidden name
+    if (file.commit() != 0) ::_exit(3);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == CANNOT_TRY) GTEST_SKIP() << "no mount namespace to hide /proc in";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file("OUT.TXT"), "new");
   EXPECT_EQ(listing("."), "OUT.TXT");
 }
 
