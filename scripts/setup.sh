@@ -26,10 +26,11 @@ delivery_packages=(
 )
 packages+=("${delivery_packages[@]}")
 # The web pages: clang's wasm32 target with the WASI C library and libc++, binaryen's wasm-opt
-# (Asyncify); Chromium and JSON for their browser tests.
+# (Asyncify), zlib (the module goes into a page compressed); Chromium and JSON for their
+# browser tests.
 web_packages=(
   lld binaryen wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
-  chromium nlohmann-json3-dev
+  zlib1g-dev chromium nlohmann-json3-dev
 )
 packages+=("${web_packages[@]}")
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

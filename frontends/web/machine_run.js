@@ -58,6 +58,7 @@ class MachineRun {
     };
     const instance = await WebAssembly.instantiate(this.module, moduleImports(this.module, page));
     this.ex = instance.exports;
+    this.ex._initialize();
     this.ex.machine_reset(display, mouse ? 1 : 0);
     this.view(this.ex.machine_image(image.length, recordsStart), image.length).set(image);
     this.enter(false);

@@ -1,14 +1,19 @@
 // Makes a program's page runtime at build time: the page template with its styles, its scripts
-// and the program's WebAssembly module (as base64) put in, and the document slot left empty for
-// docbuild.
+// and the program's WebAssembly module put in, and the document slot left empty for docbuild.
+// The module goes in gzip-compressed (zlib) and as base64, which the page inflates with the
+// browser's DecompressionStream; comments and indentation are left out of the scripts and the
+// styles. So the page is about half as large as it would be.
 //
 //   pack_page PROGRAM TEMPLATE STYLE MODULE OUTPUT SCRIPT...
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "frontends/web/base64.h"
 #include "frontends/web/page_slot.h"
@@ -35,6 +40,65 @@ void check_inline(const std::string& text, const std::string& file, const std::s
     throw std::runtime_error(file + ": holds </" + tag + ", which would end the page's element");
 }
 
+// The bytes in the gzip format, at zlib's best compression.
+std::string gzip(const std::string& bytes) {
+  z_stream stream{};
+  // 15 bits of window, 16 more for the gzip header and trailer.
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("zlib: cannot start");
+  std::string out(deflateBound(&stream, bytes.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("zlib: cannot compress the module");
+  return out;
+}
+
+// A script without its comment lines and indentation. A template literal running over lines
+// would lose its blanks, so none may.
+std::string compact_script(const std::string& text, const std::string& file) {
+  std::string out;
+  size_t line_number = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    ++line_number;
+    line.erase(0, line.find_first_not_of(" \t"));
+    if (std::count(line.begin(), line.end(), '`') % 2 != 0) {
+      throw std::runtime_error(file + ":" + std::to_string(line_number) +
+                               ": a template literal runs over the line's end");
+    }
+    if (line.empty() || line.rfind("//", 0) == 0) continue;
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+// Styles without their comments and indentation.
+std::string compact_style(const std::string& text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    if (text.compare(at, 2, "/*") == 0) {
+      const size_t end = text.find("*/", at + 2);
+      at = end == std::string::npos ? text.size() : end + 2;
+    } else if (text[at] == '\n') {
+      out += '\n';
+      at = text.find_first_not_of(" \t\n", at);
+      if (at == std::string::npos) break;
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,13 +117,14 @@ int main(int argc, char** argv) {
     for (int i = 6; i < argc; ++i) {
       const std::string part = read_file(argv[i]);
       check_inline(part, argv[i], "script");
-      script += part;
+      script += compact_script(part, argv[i]);
     }
     put(page, "@PROGRAM@", program);
-    put(page, "@STYLE@", style);
+    put(page, "@STYLE@", compact_style(style));
     put(page, "@SCRIPT@", script);
+    const std::string packed = gzip(module);
     put(page, "@MODULE@",
-        web::base64_encode({reinterpret_cast<const uint8_t*>(module.data()), module.size()}));
+        web::base64_encode({reinterpret_cast<const uint8_t*>(packed.data()), packed.size()}));
     web::PageError error;
     if (!web::page_program(page, error)) throw std::runtime_error(argv[2] + (": " + error.message));
 

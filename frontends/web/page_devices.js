@@ -1,31 +1,22 @@
 // The printer and the files of the page. A print job (what the program wrote to handle 4 before
 // it next reads a key, or ends) goes to the browser's print dialog as the printer would get it:
-// monospace text, a page break at each form feed. A created file is offered as a download under
-// its name once it is closed: UTF-8 by default, or the DOS bytes themselves.
+// monospace UTF-8 text, a page break at each form feed. A created file is offered as a download
+// under its name once it is closed: a UTF-8 text file by default, or the DOS bytes themselves.
 
 const FORM_FEED = 0x0c;
 
 class PageDevices {
-  // glyphs: the 256 characters of CP437. dosBytes: downloads keep the program's bytes.
-  constructor(printout, glyphs, dosBytes) {
+  // shell: the ShellParts, whose encoder makes the text. dosBytes: downloads keep the program's
+  // bytes.
+  constructor(printout, shell, dosBytes) {
     this.printout = printout;
-    this.glyphs = glyphs;
+    this.shell = shell;
     this.dosBytes = dosBytes;
     this.job = [];
     this.files = new Map();
     this.nextHandle = 5;
     this.printed = 0; // jobs handed to the dialog
     this.printerBytes = []; // every byte of the run's printing, for a look from outside
-  }
-
-  // CP437 bytes as text: line ends, TABs and form feeds stay what they are, every other byte is
-  // its glyph.
-  text(bytes) {
-    let out = '';
-    for (const b of bytes) {
-      out += b === 0x0a || b === 0x0d || b === 0x09 || b === FORM_FEED ? String.fromCharCode(b) : this.glyphs[b];
-    }
-    return out;
   }
 
   printerWrite(bytes) {
@@ -39,7 +30,7 @@ class PageDevices {
     if (this.job.length === 0) return;
     const bytes = concatBytes(this.job);
     this.job = [];
-    const pages = this.text(bytes).replace(/\r\n?/g, '\n').split('\f');
+    const pages = this.shell.encode(TEXT_FORMS.printer, bytes).replace(/\r\n?/g, '\n').split('\f');
     // Form feeds at the end only eject the paper: they make no empty sheet.
     while (pages.length > 1 && pages[pages.length - 1].trim() === '') pages.pop();
     this.printout.replaceChildren(
@@ -71,9 +62,10 @@ class PageDevices {
     if (!file) return -1;
     this.files.delete(handle);
     const bytes = concatBytes(file.chunks);
+    // A text file as the terminal programs write it: UTF-8 with LF line ends, or the DOS bytes.
     const blob = this.dosBytes
       ? new Blob([bytes], { type: 'application/octet-stream' })
-      : new Blob([new TextEncoder().encode(this.text(bytes))], { type: 'text/plain;charset=utf-8' });
+      : new Blob([this.shell.encode(TEXT_FORMS.textFile, bytes)], { type: 'text/plain;charset=utf-8' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = file.name;

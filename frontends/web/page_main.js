@@ -29,38 +29,32 @@ class Page {
 
   async load() {
     const params = new URLSearchParams(location.search);
-    const text = params.get('text') || 'utf-8';
-    const mouse = params.get('mouse') || 'on';
-    if (!['utf-8', 'dos'].includes(text)) return this.fail(`text=${text}: the page knows utf-8 and dos`);
-    if (!['on', 'off'].includes(mouse)) return this.fail(`mouse=${mouse}: the page knows on and off`);
-    this.mouse = mouse === 'on';
+    this.module = await WebAssembly.compile(await moduleBytes(document.getElementById('lesomatik-module')));
+    this.shell = await ShellParts.load(this.module);
+    const shell = this.shell;
+    const settings = shell.settings(params.get('video'), params.get('mouse'), params.get('text'));
+    if (settings.refusal) return this.fail(settings.refusal);
+    this.settings = settings;
 
     const slot = document.getElementById('lesomatik-document').textContent.trim();
     const filled = /^(\d+) ([A-Za-z0-9+/]+=*)$/.exec(slot);
     if (!filled) {
       document.title = 'Lesomatik';
-      return this.fail('Diese Seite trägt kein Dokument.\nMake a page with: docbuild --target web -o PAGE.html DOCUMENT');
+      return this.fail(`${shell.noDocument()}:\ndocbuild --program ${this.program} --target web -o PAGE.html DOCUMENT`);
     }
     this.recordsStart = +filled[1];
     this.image = decodeBase64(filled[2]);
-    this.module = await WebAssembly.compile(decodeBase64(document.getElementById('lesomatik-module').textContent.trim()));
+    const refusal = shell.check(this.program, this.image, this.recordsStart);
+    if (refusal) return this.fail(refusal);
 
-    // The project's tables, from a module instance of their own.
-    const tables = (await WebAssembly.instantiate(this.module, moduleImports(this.module, unusedImports()))).exports;
-    this.glyphs = Array.from({ length: 256 }, (_, b) => String.fromCodePoint(tables.page_glyph(b)));
+    this.glyphs = shell.glyphs;
     this.bytes = new Map();
     this.glyphs.forEach((g, b) => {
       if (b > 0 && !this.bytes.has(g)) this.bytes.set(g, b);
     });
-    const video = params.get('video') || 'ega-colour';
-    const name = new TextEncoder().encode(video);
-    new Uint8Array(tables.memory.buffer, tables.machine_text_buffer(), 32).set(name.subarray(0, 32));
-    this.display = tables.machine_parse_display(name.length);
-    if (this.display < 0) return this.fail(`video=${video}: the page knows ega-colour, ega-mono, cga and mda`);
-
     this.screen = new ScreenView(document.getElementById('screen'), this.glyphs,
-      (attribute, mono, blink) => tables.page_look(attribute, mono ? 1 : 0, blink ? 1 : 0));
-    this.devices = new PageDevices(document.getElementById('printout'), this.glyphs, text === 'dos');
+      (attribute, mono, blink) => shell.look(attribute, mono, blink));
+    this.devices = new PageDevices(document.getElementById('printout'), shell, settings.dosBytes);
     this.input = new PageInput(this.screen, document.getElementById('keys'), document.getElementById('typing'),
       this.program, this);
     document.getElementById('restart').addEventListener('click', () => this.start());
@@ -88,7 +82,7 @@ class Page {
       ended: (code, byBreak) => this.ended(run, code, byBreak),
       failed: (text) => {
         this.show(run);
-        this.fail(`Interner Fehler des Programms: ${text}`);
+        this.fail(this.shell.exitReport(this.program, null, text).lines.join('\n'));
       },
       printerWrite: (bytes) => devices.printerWrite(bytes),
       printJobEnd: () => devices.printJobEnd(),
@@ -97,7 +91,7 @@ class Page {
       fileClose: (handle) => devices.fileClose(handle),
     });
     this.run = run;
-    await run.start(this.image, this.recordsStart, this.display, this.mouse);
+    await run.start(this.image, this.recordsStart, this.settings.display, this.settings.mouse);
   }
 
   // The program waits: the screen, the text for screen readers and the bell catch up.
@@ -127,7 +121,7 @@ class Page {
   announce(said) {
     // Frames and shades are read out as what they are, not as text: they are left out.
     const plain = (t) => t.replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim();
-    const text = plain(this.devices.text(said.filter((b) => b !== 0x07)));
+    const text = plain(this.shell.encode(TEXT_FORMS.printer, said.filter((b) => b !== 0x07)));
     const status = plain(this.screen.rowString(STATUS_ROW));
     if (text.replace(/\s/g, '').length >= 2) this.live.textContent = text;
     else if (status !== this.lastStatus) this.live.textContent = status;
@@ -164,11 +158,14 @@ class Page {
     }
   }
 
+  // The screen stays as the program left it; below it the end is told, as the shell tells it.
   ended(run, code, byBreak) {
     this.show(run);
     this.exit = { code, byBreak };
     this.devices.finish();
-    document.getElementById('ended-text').textContent = `Programm beendet (Code ${code}).`;
+    const report = this.shell.exitReport(this.program, code);
+    document.getElementById('ended-text').textContent =
+      [`Programm beendet (Status ${report.status}).`, ...report.lines].join(' ');
     this.endedBar.hidden = false;
   }
 
@@ -193,12 +190,12 @@ function decodeBase64(text) {
   return bytes;
 }
 
-function unusedImports() {
-  const none = () => {
-    throw new Error('not a run');
-  };
-  return { wait_for_input: none, exit: none, fault: none, printer_write: none, print_job_end: none,
-    file_create: none, file_write: none, file_close: none };
+// The module's bytes from its element: base64, and gzip-compressed where it says so.
+async function moduleBytes(element) {
+  const bytes = decodeBase64(element.textContent.trim());
+  if (element.dataset.encoding !== 'gzip') return bytes;
+  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
 const page = new Page();

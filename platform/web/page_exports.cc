@@ -11,7 +11,6 @@
 namespace {
 
 web::PageDevices page_devices;
-char text_buffer[32];
 
 // Where Asyncify keeps the program's frames while it waits: the two words that binaryen's
 // asyncify_start_unwind reads (the start and the end of the room), then the room.
@@ -71,15 +70,6 @@ LESOMATIK_EXPORT(machine_video) const uint8_t* machine_video() {
 
 LESOMATIK_EXPORT(machine_display) int machine_display() {
   return static_cast<int>(emu::machine().display);
-}
-
-// A display named as LESOMATIK_VIDEO names it ("ega-colour", ...), written by the page into
-// machine_text_buffer: its emu::Display, or -1 for a name the machine does not know.
-LESOMATIK_EXPORT(machine_text_buffer) char* machine_text_buffer() { return text_buffer; }
-LESOMATIK_EXPORT(machine_parse_display) int machine_parse_display(uint32_t length) {
-  if (length > sizeof text_buffer) return -1;
-  const std::optional<emu::Display> display = emu::parse_display({text_buffer, length});
-  return display ? static_cast<int>(*display) : -1;
 }
 
 LESOMATIK_EXPORT(machine_monochrome) int machine_monochrome() {

@@ -236,7 +236,7 @@ std::vector<std::string> print_pages(const std::vector<uint8_t>& printer) {
     } else if (b == '\n' || b == '\t') {
       pages.back() += static_cast<char>(b);
     } else {
-      cp437::append_utf8(pages.back(), cp437::glyph(b));
+      cp437::append_utf8(pages.back(), b == 0x00 ? U' ' : cp437::glyph(b));
     }
   }
   while (pages.size() > 1 && pages.back().find_first_not_of(" \n\t") == std::string::npos)

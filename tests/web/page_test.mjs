@@ -1,0 +1,389 @@
+// The pages as a reader meets them in headless Chromium: what the screen shows and how (shapes
+// that join, the PC's colours, 4:3), the text layer and the live region, the mouse, touch and
+// the keys a browser keeps, the end and a new start, the download and the print view, the bell,
+// a page served over HTTP, and pages that cannot start.
+//
+//   LESOMATIK_BUILD_DIR=build LESOMATIK_SOURCE_DIR=. node --test tests/web/page_test.mjs
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { launch, readerContext, settle } from './browser.mjs';
+
+const BUILD = process.env.LESOMATIK_BUILD_DIR;
+const SOURCE = process.env.LESOMATIK_SOURCE_DIR;
+assert.ok(BUILD && SOURCE, 'LESOMATIK_BUILD_DIR and LESOMATIK_SOURCE_DIR name the trees');
+const pageFile = (name) => join(BUILD, 'web', `${name}.html`);
+const scratch = mkdtempSync(join(tmpdir(), 'lesomatik-page-test-'));
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+// A page of its own in a reader's context, loaded and settled.
+async function open(file, query = '', options = {}) {
+  const context = await readerContext(browser, options);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`file://${file}${query}`);
+  await settle(page);
+  page.errors = errors;
+  return page;
+}
+
+// A line of a document as the screen shows it: each TAB 8 blanks, markup characters left out.
+function shownLines(document) {
+  return readFileSync(join(SOURCE, 'documents', `${document}.txt`), 'utf8')
+    .replace(/\n$/, '')
+    .split('\n')
+    .map((line) => line.replace(/\t/g, ' '.repeat(8)).replace(/[αΓ]/g, '').trimEnd());
+}
+
+const rowText = (page, row) =>
+  page.evaluate((r) => document.querySelectorAll('#screen-text div')[r].textContent, row);
+
+async function rowsShown(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#screen-text div'), (d) => d.textContent));
+}
+
+// A docbuild run; the page is made as an author makes one.
+function docbuild(args) {
+  execFileSync(join(BUILD, 'bin', 'docbuild'), args, { stdio: 'pipe' });
+}
+
+function madePage(name, program, lines, extra = []) {
+  const doc = join(scratch, `${name}.txt`);
+  writeFileSync(doc, Buffer.from(lines.join('\n') + '\n', extra.includes('cp437') ? 'latin1' : 'utf8'));
+  const out = join(scratch, `${name}.html`);
+  docbuild(['--program', program, '--target', 'web', '-o', out, ...extra, doc]);
+  return out;
+}
+
+// The colours of the picture at points given in cells: [column, row, where] with where 'mid'
+// (the cell's middle, where lines run), or a pixel offset [dx, dy] from the cell's corner; or
+// runs of pixels, { across: row, from: column, to: column } along the middle of a row and
+// { down: column, from: row, to: row } along the middle of a column (the cells' edges
+// included). The cells' edges are where the page puts them: at whole pixels of 1/80 and 1/25.
+async function colours(page, probes) {
+  return page.evaluate((probes) => {
+    const canvas = document.getElementById('screen-canvas');
+    const { width, height } = canvas;
+    const ctx = canvas.getContext('2d');
+    const xs = (c) => Math.round((c * width) / 80);
+    const ys = (r) => Math.round((r * height) / 25);
+    const xMid = (c) => xs(c) + Math.floor((xs(c + 1) - xs(c)) / 2);
+    const yMid = (r) => ys(r) + Math.floor((ys(r + 1) - ys(r)) / 2);
+    const at = (x, y) => {
+      const [r, g, b] = ctx.getImageData(x, y, 1, 1).data;
+      return `#${[r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')}`;
+    };
+    return probes.map((p) => {
+      if (p.across !== undefined) {
+        const seen = new Set();
+        for (let x = xMid(p.from); x <= xMid(p.to); ++x) seen.add(at(x, yMid(p.across)));
+        return [...seen].sort().join(' ');
+      }
+      if (p.down !== undefined) {
+        const seen = new Set();
+        for (let y = yMid(p.from); y <= yMid(p.to); ++y) seen.add(at(xMid(p.down), y));
+        return [...seen].sort().join(' ');
+      }
+      const [column, row, where] = p;
+      return where === 'mid' ? at(xMid(column), yMid(row)) : at(xs(column) + where[0], ys(row) + where[1]);
+    });
+  }, probes);
+}
+
+test('the text layer holds what the screen shows, in step with video memory', async () => {
+  const page = await open(pageFile('pageview-info'));
+  const lines = shownLines('info');
+  assert.deepEqual((await rowsShown(page)).slice(0, 24), lines.slice(0, 24));
+  assert.match(await rowText(page, 24), /^ ESC:Ende {3}F1:Hilfe {2}S:Suche/);
+  await page.keyboard.press('PageDown');
+  assert.deepEqual((await rowsShown(page)).slice(0, 24), lines.slice(24, 48));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('frames and blocks are shapes that join across cells without gaps', async () => {
+  const page = await open(pageFile('pageview-info'));
+  // The W of the logo: full blocks in columns 8 and 9 of rows 1 to 5, one colour all through.
+  assert.deepEqual(await colours(page, [{ down: 8, from: 1, to: 5 }, { across: 3, from: 8, to: 9 }]),
+    ['#ffffff', '#ffffff']);
+  // The help window's frame: its left side down rows 0 to 13, the rule of row 2 across.
+  await page.keyboard.press('F1');
+  assert.deepEqual(await colours(page, [{ down: 0, from: 0, to: 13 }, { across: 2, from: 0, to: 38 },
+    { across: 13, from: 0, to: 38 }]), ['#aaaaaa', '#aaaaaa', '#aaaaaa']);
+  await page.context().close();
+});
+
+test('the picture keeps its 4:3 shape in any window', async () => {
+  for (const [width, height] of [[1280, 720], [600, 900], [1024, 768]]) {
+    const page = await open(pageFile('listview'), '', { viewport: { width, height } });
+    const box = await page.locator('#screen').boundingBox();
+    assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${width}x${height}: ${box.width}x${box.height}`);
+    assert.ok(box.width <= width + 0.5 && box.y + box.height <= height + 0.5, `${width}x${height}: fits`);
+    await page.context().close();
+  }
+});
+
+test('attributes show the PC colours, bright backgrounds and the monochrome adapter', async () => {
+  // Text in F1h (bright white background), a word in 6Eh (brown background), the status row 4Eh.
+  const file = madePage('colours', 'pageview', ['', 'ein αWortα hier'], ['--text-attr', 'F1', '--markup', '1=6E,E0']);
+  const cases = [
+    { query: '', text: '#ffffff', word: '#aa5500', status: '#aa0000' },
+    { query: '?video=mda', text: '#000000', word: '#000000', status: '#000000' },
+  ];
+  for (const c of cases) {
+    const page = await open(file, c.query);
+    const [text, word, status, underline] = await colours(page, [[40, 0, [1, 1]], [5, 1, [1, 1]],
+      [77, 24, [1, 1]], { down: 40, from: 0, to: 1 }]);
+    assert.deepEqual([text, word, status], [c.text, c.word, c.status], c.query);
+    // F1h on the monochrome adapter is underlined text: the blank cell holds a line.
+    if (c.query) assert.match(underline, /#aaaaaa/);
+    await page.context().close();
+  }
+});
+
+test('the live region says the status row, then each question', async () => {
+  const page = await open(pageFile('pageview-info'));
+  const live = () => page.evaluate(() => document.getElementById('live').textContent);
+  assert.match(await live(), /^ESC:Ende F1:Hilfe S:Suche/);
+  await page.keyboard.press('Alt+KeyP');
+  assert.equal(await live(), 'Drucker bereit j/n :');
+  await page.keyboard.press('n');
+  await page.keyboard.press('F1');
+  assert.match(await live(), /Lesomatik Hilfe S, F7 : Suche Ausdruck/);
+  assert.doesNotMatch(await live(), /[┌│─]/);
+  await page.context().close();
+});
+
+// The line of the document at the top of the screen: where rows 0 to 23 show its lines.
+async function topLine(page, lines) {
+  const rows = (await rowsShown(page)).slice(0, 24);
+  const matches = [];
+  for (let top = 0; top < lines.length; ++top) {
+    const page = Array.from({ length: 24 }, (_, i) => lines[top + i] ?? '');
+    if (page.every((line, i) => line === rows[i])) matches.push(top);
+  }
+  assert.equal(matches.length, 1, `rows 0 to 23 show one page of the document: ${matches}`);
+  return matches[0];
+}
+
+test('the mouse: held left button, motion by rows, the wheel, the right button', async () => {
+  const lines = shownLines('preise');
+  const page = await open(pageFile('listview'));
+  const box = await page.locator('#screen').boundingBox();
+  const x = box.x + box.width / 2;
+  const y = box.y + box.height / 2;
+  const row = box.height / 25;
+  await page.mouse.move(x, y);
+  await page.keyboard.press('PageDown');
+  assert.equal(await topLine(page, lines), 24);
+  await page.mouse.down(); // seen while held: cursor up, one line up
+  assert.equal(await topLine(page, lines), 23);
+  await page.mouse.up();
+  assert.equal(await topLine(page, lines), 23);
+  await page.mouse.move(x, y + row); // a row towards the reader: cursor down
+  assert.equal(await topLine(page, lines), 24);
+  await page.mouse.move(x, y + 4 * row); // three more rows at once: a line each
+  assert.equal(await topLine(page, lines), 27);
+  await page.mouse.wheel(0, 100);
+  assert.equal(await topLine(page, lines), 28);
+  await page.mouse.wheel(0, -100);
+  assert.equal(await topLine(page, lines), 27);
+  await page.evaluate(() => {
+    document.addEventListener('contextmenu', (e) => (window.menuRefused = e.defaultPrevented));
+  });
+  await page.mouse.click(x, y, { button: 'right' });
+  await settle(page);
+  assert.deepEqual(await page.evaluate(() => window.lesomatik.exit), { code: 0, byBreak: false });
+  assert.equal(await page.evaluate(() => window.menuRefused), true);
+  await page.context().close();
+});
+
+test('touch: a tap is a left click, a swipe up PgDn and a swipe down PgUp', async () => {
+  const lines = shownLines('info');
+  const page = await open(pageFile('pageview-info'));
+  const box = await page.locator('#screen').boundingBox();
+  const x = box.x + box.width / 2;
+  const y = box.y + box.height / 2;
+  const cdp = await page.context().newCDPSession(page);
+  const swipe = async (dy) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    for (let k = 1; k <= 4; ++k) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y + (dy * k) / 4 }] });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await settle(page);
+  };
+  await page.touchscreen.tap(x, y); // the click is seen after its release: PgDn
+  await settle(page);
+  assert.equal(await rowText(page, 0), lines[24]);
+  await swipe(-120);
+  assert.equal(await rowText(page, 0), lines[48]);
+  await swipe(120);
+  assert.equal(await rowText(page, 0), lines[24]);
+  await page.context().close();
+});
+
+test('Shift and the mouse select the text; Ctrl-C copies it and does not reach the program', async () => {
+  const page = await open(pageFile('pageview-info'));
+  const box = await page.locator('#screen').boundingBox();
+  const row = box.height / 25;
+  await page.keyboard.down('Shift');
+  await page.mouse.move(box.x + 2, box.y + 13.5 * row);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2, box.y + 14.5 * row);
+  await page.mouse.up();
+  await page.keyboard.up('Shift');
+  const selected = await page.evaluate(() => window.getSelection().toString());
+  assert.match(selected, /Gute Programme für Büro/);
+  const waits = await page.evaluate(() => window.lesomatik.waits);
+  await page.keyboard.press('Control+KeyC');
+  await settle(page);
+  assert.equal(await page.evaluate(() => window.lesomatik.waits), waits, 'the program read nothing');
+  assert.equal(await page.evaluate(() => window.lesomatik.state), 'waiting');
+  await page.context().close();
+});
+
+test('ESC leaves the screen as DOS does; Enter starts the program again', async () => {
+  const lines = shownLines('info');
+  const page = await open(pageFile('pageview-info'));
+  await page.keyboard.press('Escape');
+  await settle(page);
+  assert.deepEqual(await page.evaluate(() => window.lesomatik.exit), { code: 0, byBreak: false });
+  const shot = await page.evaluate(() => window.lesomatik.snapshot());
+  assert.ok(shot.screen.every((b, i) => b === (i % 2 ? 0x07 : 0x20)), 'blank in 07h');
+  assert.deepEqual(shot.cursor.slice(0, 2), [24, 34]);
+  assert.equal(await page.locator('#ended').isVisible(), true);
+  await page.keyboard.press('Enter');
+  await settle(page);
+  assert.equal(await page.evaluate(() => window.lesomatik.runs), 2);
+  assert.equal(await rowText(page, 0), lines[0]);
+  assert.equal(await page.locator('#ended').isVisible(), false);
+  await page.context().close();
+});
+
+test('Alt-D gives the export as a download under its name, UTF-8 or the DOS bytes', async () => {
+  const source = readFileSync(join(SOURCE, 'documents', 'info.txt'), 'utf8').replace(/\n$/, '');
+  // As the terminal programs write a text file: UTF-8, LF line ends. An empty line is stored as
+  // one blank.
+  const text = source.replace(/\t/g, ' '.repeat(8)).split('\n').map((l) => `${l || ' '}\n`).join('');
+  for (const [query, expected] of [['', Buffer.from(text, 'utf8')], ['?text=dos', null]]) {
+    const page = await open(pageFile('pageview-info'), query);
+    const download = page.waitForEvent('download');
+    await page.keyboard.press('Alt+KeyD');
+    await page.keyboard.press('j');
+    const file = await download;
+    assert.equal(file.suggestedFilename(), 'INFOTXT.TXT');
+    const bytes = readFileSync(await file.path());
+    if (expected) {
+      assert.ok(bytes.equals(expected), 'the author\'s text, TABs as blanks');
+    } else {
+      assert.equal(bytes.length, [...text].length + text.split('\n').length - 1, 'a byte a character, CR LF');
+      assert.ok(bytes.includes(Buffer.from([0x81])), 'ü as the DOS byte 81h');
+      assert.ok(!bytes.includes(Buffer.from('ü', 'utf8')), 'no UTF-8');
+    }
+    await page.context().close();
+  }
+});
+
+// Pages of a PDF that Chromium makes of the page for print.
+function pdfPages(pdf) {
+  return (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+}
+
+test('the print view breaks pages at form feeds and ends with the last', async () => {
+  const withBreak = madePage('formfeed', 'pageview', ['Seite eins', '\x0cSeite zwei'], ['--encoding', 'cp437']);
+  const cases = [
+    { file: withBreak, keys: ['Alt+KeyP', 'j'], pages: ['Seite eins\n', 'Seite zwei\n'] },
+    { file: pageFile('listprint'), keys: ['j'], pages: null }, // its two form feeds end the job
+  ];
+  for (const c of cases) {
+    const page = await open(c.file);
+    for (const key of c.keys) await page.keyboard.press(key);
+    await settle(page);
+    const prints = await page.evaluate(() => window.__prints);
+    assert.equal(prints.length, 1, 'one print dialog');
+    if (c.pages) assert.deepEqual(prints[0], c.pages);
+    else assert.equal(prints[0].length, 1);
+    await page.emulateMedia({ media: 'print' });
+    assert.equal(pdfPages(await page.pdf({ format: 'A4' })), prints[0].length);
+    await page.context().close();
+  }
+});
+
+test('the bell of a failed search flashes the screen', async () => {
+  const page = await open(pageFile('pageview-info'));
+  await page.evaluate(() => {
+    window.flashes = 0;
+    new MutationObserver(() => {
+      if (document.getElementById('screen').classList.contains('flash')) ++window.flashes;
+    }).observe(document.getElementById('screen'), { attributes: true });
+  });
+  await page.keyboard.press('s');
+  await page.keyboard.type('qqqxxq');
+  await page.keyboard.press('Enter');
+  await settle(page);
+  assert.equal(await page.evaluate(() => window.flashes), 1);
+  await page.context().close();
+});
+
+test('a page served over HTTP runs and asks for nothing but itself', async () => {
+  const body = readFileSync(pageFile('listview'));
+  const server = createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${server.address().port}/preise.html`;
+  const context = await readerContext(browser);
+  const page = await context.newPage();
+  const requests = [];
+  page.on('request', (r) => requests.push(r.url()));
+  await page.goto(url);
+  await settle(page);
+  assert.equal(await page.evaluate(() => window.lesomatik.state), 'waiting');
+  await page.keyboard.press('End');
+  await settle(page);
+  assert.deepEqual(requests, [url]);
+  await context.close();
+  server.close();
+});
+
+// A copy of a delivery whose document says it has more lines than it holds.
+function damagedPage() {
+  const page = readFileSync(pageFile('listview'), 'latin1');
+  const slot = /(id="lesomatik-document"[^>]*>)(\d+) ([A-Za-z0-9+/=]+)</.exec(page);
+  const image = Buffer.from(slot[3], 'base64');
+  image.writeUInt16LE(image.readUInt16LE(3) + 1, 3);
+  const file = join(scratch, 'damaged.html');
+  writeFileSync(file, page.replace(slot[0], `${slot[1]}${slot[2]} ${image.toString('base64')}<`), 'latin1');
+  return file;
+}
+
+test('a page without a document, with a damaged one, or with a setting it does not know, says so', async () => {
+  const cases = [
+    { file: damagedPage(), query: '', says: /the document in this program is damaged \(its header counts 56 lines/ },
+    { file: join(BUILD, 'lib', 'lesomatik', 'web', 'pageview.html'), query: '', says: /docbuild/ },
+    { file: pageFile('listview'), query: '?video=vga', says: /video="vga"; it takes ega-colour/ },
+    { file: pageFile('listview'), query: '?mouse=maybe', says: /mouse="maybe"; it takes on or off/ },
+    { file: pageFile('listview'), query: '?text=latin1', says: /text="latin1"; it takes utf-8 or dos/ },
+  ];
+  for (const c of cases) {
+    const page = await open(c.file, c.query);
+    assert.equal(await page.evaluate(() => window.lesomatik.state), 'failed');
+    assert.match(await page.locator('#notice').textContent(), c.says);
+    await page.context().close();
+  }
+});
