@@ -3,7 +3,8 @@
 # pseudo-terminal (bench/pty), every kind of screen change against its byte limit and over slow
 # lines (bench/limit), the core's instructions on the emulated PC (bench/core), the DOS
 # programs' sizes (bench/dos_sizes.sh), docbuild's memory and time on inputs of any size
-# (bench/docbuild) and the soak program's rates (bench/soak, when present).
+# (bench/docbuild), the soak program's rates (bench/soak, when present) and the web pages' size
+# and times in Chromium (bench/web).
 # Writes bench/RESULTS.md and the table in README.md. Takes a few minutes; nothing here is a test.
 #
 # Environment: LESOMATIK_BENCH_BUILD  build directory (default: build)
@@ -190,6 +191,17 @@ if [[ -f bench/soak/CMakeLists.txt ]]; then
   else
     missing_row "soak rates" "the soak target is not built"
   fi
+fi
+
+# ---- the web pages: their size, and start-up and key to frame in headless Chromium (bench/web)
+if built web_deliveries; then
+  say "web pages (headless Chromium)"
+  if ! node bench/web/web_bench.mjs "$build" >>"$rows" 2>"$work/web.log"; then
+    tail -3 "$work/web.log" >&2
+    missing_row "web page figures (bench/web)" "$(tail -1 "$work/web.log")"
+  fi
+else
+  missing_row "web page figures (bench/web)" "the web pages are not built"
 fi
 
 # ---- the table

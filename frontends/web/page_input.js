@@ -188,7 +188,7 @@ class PageInput {
       button.addEventListener('click', () => this.keys(bytes));
       keyBar.appendChild(button);
     }
-    if (program === 'listprint') return;
+    if (program !== 'pageview') return;
     // On-screen keyboards open for a text field: this one hands what is typed to the program.
     const button = document.createElement('button');
     button.type = 'button';

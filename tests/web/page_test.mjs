@@ -211,6 +211,33 @@ test('the mouse: held left button, motion by rows, the wheel, the right button',
   await page.context().close();
 });
 
+test('the function keys reach the program: F7 and F8 search as S and W, F2 and F3 find the marks', async () => {
+  // Line 30 holds the mark 00h, line 35 the mark FFh; "Zeile 3" is in lines 3 and 30 to 39.
+  const lines = Array.from({ length: 40 }, (_, i) => `Zeile ${i}`);
+  lines[30] = 'Anker \x00 hier';
+  lines[35] = 'Ende \xff';
+  const file = madePage('marks', 'pageview', lines, ['--encoding', 'cp437']);
+  const screens = async (keys) => {
+    const page = await open(file);
+    for (const key of keys) await page.keyboard.press(key);
+    await settle(page);
+    const shot = await page.evaluate(() => window.lesomatik.snapshot().screen);
+    await page.context().close();
+    return shot;
+  };
+  const typed = ['Z', 'e', 'i', 'l', 'e', 'Space', '3', 'Enter'];
+  assert.deepEqual(await screens(['F7', ...typed]), await screens(['s', ...typed]), 'F7 is S');
+  assert.deepEqual(await screens(['F7', ...typed, 'F8']), await screens(['s', ...typed, 'w']), 'F8 is W');
+  for (const [key, line] of [['F2', 'Anker'], ['F3', 'Ende']]) {
+    const page = await open(file);
+    await page.keyboard.press(key);
+    await settle(page);
+    assert.ok((await rowsShown(page)).slice(0, 24).some((row) => row.startsWith(line)), `${key} shows the line of its mark`);
+    assert.notEqual(await rowText(page, 0), 'Zeile 0', `${key} moved the page`);
+    await page.context().close();
+  }
+});
+
 test('touch: a tap is a left click, a swipe up PgDn and a swipe down PgUp', async () => {
   const lines = shownLines('info');
   const page = await open(pageFile('pageview-info'));
