@@ -33,17 +33,13 @@ std::optional<SlotPlace> slot_place(std::string_view page) {
 
 std::optional<std::string> page_program(std::string_view page, PageError& error) {
   const std::optional<SlotPlace> place = slot_place(page);
-  if (!place) {
-    error.message = "not a page runtime (it has no document slot, or more than one)";
+  if (!place || count(page, "<title>") != 1 || page.find("</title>") == std::string_view::npos) {
+    error.message = "not a page runtime (it has no document slot or title, or more than one)";
     return std::nullopt;
   }
-  if (page.substr(place->text_begin, place->text_end - place->text_begin) != PAGE_SLOT_MARKER ||
-      count(page, PAGE_SLOT_MARKER) != 1) {
-    error.message = "the page runtime's document slot is not empty";
-    return std::nullopt;
-  }
-  if (count(page, PAGE_TITLE_MARKER) != 1) {
-    error.message = "the page runtime has no place for the title";
+  const std::string_view text = page.substr(place->text_begin, place->text_end - place->text_begin);
+  if (text != PAGE_SLOT_MARKER && !page_document(page)) {
+    error.message = "the page runtime's document slot is damaged";
     return std::nullopt;
   }
   const size_t name = page.find(SLOT_START) + SLOT_START.size();
@@ -54,13 +50,13 @@ std::optional<std::string> page_program(std::string_view page, PageError& error)
 std::string fill_page(std::string_view page, std::span<const uint8_t> image, uint16_t records_start,
                       std::string_view title) {
   const SlotPlace place = *slot_place(page);
+  const size_t title_begin = page.find("<title>") + 7;
+  const size_t title_end = page.find("</title>", title_begin);
   std::string out;
   out.reserve(page.size() + image.size() * 4 / 3 + 16);
-  const size_t title_at = page.find(PAGE_TITLE_MARKER);
-  out.append(page.substr(0, title_at));
+  out.append(page.substr(0, title_begin));
   out += html_escape(title);
-  out.append(page.substr(title_at + PAGE_TITLE_MARKER.size(),
-                         place.text_begin - title_at - PAGE_TITLE_MARKER.size()));
+  out.append(page.substr(title_end, place.text_begin - title_end));
   out += std::to_string(records_start);
   out += ' ';
   out += base64_encode(image);

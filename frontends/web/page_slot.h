@@ -5,7 +5,8 @@
 // In the page the slot is the text of one element,
 //   <script type="application/octet-stream" id="lesomatik-document" data-program="NAME">...
 // holding the marker (no document) or "<records_start> <base64 of the image>". The title
-// element holds the title marker until the page is filled.
+// element holds the title marker until the page is filled. A filled page is a runtime too: a
+// new document and title replace the ones it carries, as in a terminal program's slot.
 #pragma once
 
 #include <stdint.h>
@@ -21,7 +22,7 @@ namespace web {
 inline constexpr std::string_view PAGE_SLOT_MARKER = "LESOMATIK-PAGE-SLOT";
 inline constexpr std::string_view PAGE_TITLE_MARKER = "LESOMATIK-PAGE-TITLE";
 
-// Why a text cannot be filled: it is not a page runtime with one empty slot.
+// Why a text cannot be filled: it is not a page runtime (one slot, one title).
 struct PageError {
   std::string message;
 };

@@ -47,7 +47,31 @@ TEST(PageSlot, FilledAndReadBack) {
   ASSERT_TRUE(doc);
   EXPECT_EQ(doc->records_start, 45);
   EXPECT_EQ(doc->image, image);
-  EXPECT_FALSE(page_program(page, error)) << "a filled page is no runtime";
+  // A filled page takes a new document and title, as a runtime does.
+  EXPECT_EQ(page_program(page, error), "listprint") << error.message;
+  const std::string again = fill_page(page, {image.data(), 2}, 45, "Neu");
+  EXPECT_EQ(page_document(again)->image, std::vector<uint8_t>(image.begin(), image.begin() + 2));
+  EXPECT_NE(again.find("<title>Neu</title>"), std::string::npos);
+  EXPECT_EQ(again.size(),
+            RUNTIME.size() - PAGE_TITLE_MARKER.size() - PAGE_SLOT_MARKER.size() + 3 + 3 + 4);
+}
+
+TEST(PageSlot, RefusesWhatIsNoPageRuntime) {
+  const auto with = [](std::string_view what, std::string_view by) {
+    std::string text = RUNTIME;
+    return text.replace(text.find(what), what.size(), by);
+  };
+  const std::pair<std::string, const char*> cases[] = {
+      {"<html>a page</html>", "not a page runtime"},
+      {RUNTIME + RUNTIME, "not a page runtime"},
+      {with("<title>", "<h1>"), "not a page runtime"},
+      {with("LESOMATIK-PAGE-SLOT", "45 not base64!"), "slot is damaged"},
+  };
+  for (const auto& [text, message] : cases) {
+    PageError error;
+    EXPECT_FALSE(page_program(text, error)) << text;
+    EXPECT_NE(error.message.find(message), std::string::npos) << error.message;
+  }
 }
 
 }  // namespace

@@ -66,7 +66,10 @@ cmp -s installed.out built.out || fail "its screen differs from the build's"
 # The DOS program equals the delivered one: the code image came from the tree.
 "$docbuild" --program listprint --target dos -o "$work/LISTPRNT.EXE" "$doc" || fail "docbuild --target dos"
 cmp -s "$work/LISTPRNT.EXE" "$build/dos/LISTPRNT.EXE" || fail "LISTPRNT.EXE differs from the build's"
-echo "ok ($how): the installed docbuild makes listprint for $arch and DOS, as the build does"
+# The page equals the delivered one: the page runtime came from the tree.
+"$docbuild" --program listprint --target web -o "$work/listprint.html" "$doc" || fail "docbuild --target web"
+cmp -s "$work/listprint.html" "$build/web/listprint.html" || fail "listprint.html differs from the build's"
+echo "ok ($how): the installed docbuild makes listprint for $arch, DOS and the web, as the build does"
 # And for the other machine, where there is one, run under its emulator.
 if [ -d "$tree/lib/lesomatik/aarch64" ] && [ "$arch" != aarch64 ]; then
   "$docbuild" --program listprint --arch aarch64 -o "$work/preisliste-arm" "$doc" ||

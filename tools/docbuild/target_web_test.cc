@@ -1,6 +1,7 @@
 // The web target against page runtimes made here: the slot of a copy is filled with the same
-// image the image target writes, under the output's name as the title; a runtime of another
-// program, or a file that is no page runtime, is refused and nothing is written.
+// image the image target writes, under the output's name as the title, also in a page it made
+// before; a runtime of another program, or a file that is no page runtime, is refused and
+// nothing is written.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +47,26 @@ TEST(WebTarget, FillsTheSlotWithTheImageAndTheTitle) {
   EXPECT_EQ(page.find("LESOMATIK-PAGE"), std::string::npos);
 }
 
+TEST(WebTarget, APageItMadeIsARuntimeForAnotherDocument) {
+  ScratchDir ws;
+  const std::string rt = ws.write("rt.html", page_runtime("listview"));
+  const std::string first = ws.write("first.txt", "Erste\n");
+  const std::string second = ws.write("second.txt", "Zweite\nDritte\n");
+  ASSERT_EQ(run_docbuild({"--program", "listview", "--target", "web", "--runtime", rt, "-o",
+                          ws.path("a.html"), first})
+                .status,
+            0);
+  const RunResult again = run_docbuild({"--program", "listview", "--target", "web", "--runtime",
+                                        ws.path("a.html"), "-o", ws.path("b.html"), second});
+  ASSERT_EQ(again.status, 0) << again.err;
+  const RunResult image = run_docbuild(
+      {"--program", "listview", "--target", "image", "-o", ws.path("second.img"), second});
+  ASSERT_EQ(image.status, 0) << image.err;
+  const std::string page = text_of(ws.read("b.html"));
+  EXPECT_EQ(web::page_document(page)->image, ws.read("second.img"));
+  EXPECT_NE(page.find("<title>b</title>"), std::string::npos);
+}
+
 TEST(WebTarget, TakesTheRuntimeOfTheProgramBesideDocbuild) {
   ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "Zeile\n");
@@ -65,10 +86,10 @@ TEST(WebTarget, RefusesWhatIsNotThisProgramsPageRuntime) {
   };
   const Case cases[] = {
       {"another program's", page_runtime("listview"), "the page runtime is listview's"},
-      {"a filled page",
+      {"a damaged slot",
        page_runtime("pageview")
-           .replace(page_runtime("pageview").find("LESOMATIK-PAGE-SLOT"), 19, "45 AAAA"),
-       "not empty"},
+           .replace(page_runtime("pageview").find("LESOMATIK-PAGE-SLOT"), 19, "45 A!AA"),
+       "slot is damaged"},
       {"no page at all", "<html>just a page</html>", "not a page runtime"},
       {"two slots", page_runtime("pageview") + page_runtime("pageview"), "not a page runtime"},
   };
