@@ -42,10 +42,12 @@ const KEY_BUTTONS = {
 
 class PageInput {
   // page: current() gives the run (MachineRun) or null; whenEnded(event) handles a key after the
-  // end; byteOf(character) is the CP437 byte of a character, or undefined.
-  constructor(screen, keyBar, typing, program, page) {
+  // end; byteOf(character) is the CP437 byte of a character, or undefined. Without a mouse driver
+  // (?mouse=off) the mouse and taps are the browser's: the text is selected without Shift.
+  constructor(screen, keyBar, typing, program, page, mouse) {
     this.screen = screen;
     this.page = page;
+    this.mouse = mouse;
     this.row = null;
     this.wheel = 0;
     this.touch = null;
@@ -55,7 +57,7 @@ class PageInput {
     document.addEventListener('mouseup', (e) => this.mouseUp(e));
     element.addEventListener('mousemove', (e) => this.mouseMove(e));
     element.addEventListener('contextmenu', (e) => {
-      if (!e.shiftKey) e.preventDefault();
+      if (this.mouse && !e.shiftKey) e.preventDefault();
     });
     element.addEventListener('wheel', (e) => this.wheelTurned(e), { passive: false });
     element.addEventListener('touchstart', (e) => this.touchStart(e), { passive: false });
@@ -81,8 +83,8 @@ class PageInput {
       return scan ? [0, scan] : null;
     }
     if ((e.ctrlKey || e.metaKey) && !altGraph) return null; // copy, paste, the browser's own
-    if (e.key in SCAN_CODES) return [0, SCAN_CODES[e.key]];
-    if (e.key in CONTROL_KEYS) return [CONTROL_KEYS[e.key]];
+    if (Object.hasOwn(SCAN_CODES, e.key)) return [0, SCAN_CODES[e.key]];
+    if (Object.hasOwn(CONTROL_KEYS, e.key)) return [CONTROL_KEYS[e.key]];
     if ([...e.key].length === 1) {
       const byte = this.page.byteOf(e.key);
       return byte === undefined ? null : [byte];
@@ -106,7 +108,7 @@ class PageInput {
   }
 
   mouseDown(e) {
-    if (e.shiftKey) return; // Shift and the mouse select the screen's text
+    if (!this.mouse || e.shiftKey) return; // Shift and the mouse select the screen's text
     const button = e.button === 0 ? LEFT : e.button === 2 ? RIGHT : -1;
     if (button < 0) return;
     e.preventDefault();
@@ -138,6 +140,7 @@ class PageInput {
 
   // A notch of the wheel moves the mouse by a row.
   wheelTurned(e) {
+    if (!this.mouse) return;
     e.preventDefault();
     const pixels = e.deltaMode === 1 ? e.deltaY * 33 : e.deltaMode === 2 ? e.deltaY * 800 : e.deltaY;
     this.wheel += pixels;
@@ -167,7 +170,7 @@ class PageInput {
     const dx = e.changedTouches[0].clientX - start.x;
     if (Math.abs(dy) >= SWIPE_PIXELS && Math.abs(dy) > Math.abs(dx)) {
       this.keys([0, dy < 0 ? 0x51 : 0x49]);
-    } else if (Math.abs(dx) < SWIPE_PIXELS) {
+    } else if (Math.abs(dx) < SWIPE_PIXELS && this.mouse) {
       const run = this.run();
       if (run) {
         run.give((ex) => {

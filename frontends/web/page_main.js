@@ -56,7 +56,7 @@ class Page {
       (attribute, mono, blink) => shell.look(attribute, mono, blink));
     this.devices = new PageDevices(document.getElementById('printout'), shell, settings.dosBytes);
     this.input = new PageInput(this.screen, document.getElementById('keys'), document.getElementById('typing'),
-      this.program, this);
+      this.program, this, settings.mouse);
     document.getElementById('restart').addEventListener('click', () => this.start());
     await this.start();
   }

@@ -263,7 +263,7 @@ test('touch: a tap is a left click, a swipe up PgDn and a swipe down PgUp', asyn
   await page.context().close();
 });
 
-test('Shift and the mouse select the text; Ctrl-C copies it and does not reach the program', async () => {
+test('Shift and the mouse (or the mouse alone, with no mouse driver) select the text; Ctrl-C is left to the browser', async () => {
   const page = await open(pageFile('pageview-info'));
   const box = await page.locator('#screen').boundingBox();
   const row = box.height / 25;
@@ -281,6 +281,14 @@ test('Shift and the mouse select the text; Ctrl-C copies it and does not reach t
   assert.equal(await page.evaluate(() => window.lesomatik.waits), waits, 'the program read nothing');
   assert.equal(await page.evaluate(() => window.lesomatik.state), 'waiting');
   await page.context().close();
+  // Without a mouse driver the mouse is the browser's: a plain drag selects.
+  const plain = await open(pageFile('pageview-info'), '?mouse=off');
+  await plain.mouse.move(box.x + 2, box.y + 13.5 * row);
+  await plain.mouse.down();
+  await plain.mouse.move(box.x + box.width / 2, box.y + 14.5 * row);
+  await plain.mouse.up();
+  assert.match(await plain.evaluate(() => window.getSelection().toString()), /Gute Programme für Büro/);
+  await plain.context().close();
 });
 
 test('ESC leaves the screen as DOS does; Enter starts the program again', async () => {
