@@ -25,12 +25,6 @@ std::optional<RuntimeConfig> read_config(const char* video, const char* mouse, s
   return config;
 }
 
-bool erases_in_background(const char* sty, const char* tmux) {
-  const bool in_screen = sty != nullptr && *sty != '\0';
-  const bool in_tmux = tmux != nullptr && *tmux != '\0';
-  return !in_screen || in_tmux;
-}
-
 std::string program_name(const char* argv0, std::string_view fallback) {
   if (argv0 == nullptr || *argv0 == '\0') return std::string(fallback);
   const std::string_view path(argv0);

@@ -22,11 +22,6 @@ struct RuntimeConfig {
 // variable and what it takes.
 std::optional<RuntimeConfig> read_config(const char* video, const char* mouse, std::string& error);
 
-// Whether the terminal erases in the current background colour (xterm's bce), from the
-// environment (STY, TMUX): every terminal the programs are made for does, except GNU screen
-// (unless tmux runs inside it).
-bool erases_in_background(const char* sty, const char* tmux);
-
 // The name a program calls itself in messages: the last part of argv[0].
 std::string program_name(const char* argv0, std::string_view fallback);
 

@@ -36,14 +36,6 @@ TEST(RuntimeConfig, AnUnknownValueIsNamedWithWhatIsTaken) {
   EXPECT_EQ(error, "LESOMATIK_MOUSE is \"of\"; it takes on or off");
 }
 
-TEST(RuntimeConfig, OnlyGnuScreenErasesInItsDefaultColours) {
-  EXPECT_TRUE(erases_in_background(nullptr, nullptr));
-  EXPECT_TRUE(erases_in_background("", nullptr));
-  EXPECT_FALSE(erases_in_background("4711.pts-0.host", nullptr));
-  EXPECT_TRUE(erases_in_background("4711.pts-0.host", "/tmp/tmux-0/default,99,0"));
-  EXPECT_TRUE(erases_in_background(nullptr, "/tmp/tmux-0/default,99,0"));
-}
-
 TEST(RuntimeConfig, ProgramNameIsTheLastPartOfItsPath) {
   EXPECT_EQ(program_name("/usr/local/bin/pageview-info", "pageview"), "pageview-info");
   EXPECT_EQ(program_name("listview", "listview"), "listview");

@@ -7,6 +7,8 @@
 // undefined again, and the capabilities are asked for by their short names.
 #include <term.h>
 #undef clear_screen
+#undef column_address
+#undef row_address
 
 namespace terminal {
 namespace {
@@ -36,6 +38,25 @@ bool cup_is_ecma48(const std::string& cup) {
   return moved != nullptr && std::string_view(moved) == "\x1b[5;10H";
 }
 
+// Whether the entry has the capability in the form the renderer writes: with parameters 4 and
+// 9 (those it takes), it gives `expected`.
+bool has_form(const char* name, std::string_view expected, int params = 0) {
+  const std::optional<std::string> value = string_capability(name);
+  if (!value) return false;
+  if (params == 0) return *value == expected;
+  const char* given = params == 1 ? tiparm(value->c_str(), 4) : tiparm(value->c_str(), 4, 9);
+  return given != nullptr && std::string_view(given) == expected;
+}
+
+// tmux, known by its variable and the names it gives its terminals (tmux-256color, or screen's
+// when it is told to); when GNU screen runs too (STY set), screen may be the inner one, which
+// erases in the terminal's default colours.
+bool inside_tmux(std::string_view term, const char* tmux, const char* sty) {
+  if (tmux == nullptr || *tmux == '\0') return false;
+  if (term.substr(0, 4) == "tmux") return true;
+  return term.substr(0, 6) == "screen" && (sty == nullptr || *sty == '\0');
+}
+
 std::string cannot_place_cursor(std::string_view term) {
   return "the terminal (TERM=" + std::string(term) +
          ") cannot place its cursor; this program needs one that can, such as xterm";
@@ -43,7 +64,8 @@ std::string cannot_place_cursor(std::string_view term) {
 
 }  // namespace
 
-std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std::string& refusal) {
+std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std::string& refusal,
+                                                          const char* tmux, const char* sty) {
   if (term == nullptr || *term == '\0') {
     refusal =
         "TERM is not set; this program needs a terminal that can place its cursor, such as xterm";
@@ -69,6 +91,20 @@ std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std:
   const int colours = tigetnum("colors");
   const bool kmous = string_capability("kmous").has_value();
   const bool ecma48 = cup && cup_is_ecma48(*cup);
+  caps.erase_in_background = tigetflag("bce") == 1;
+  caps.erase_cells = has_form("ech", "\x1b[4X", 1);
+  const bool region = has_form("csr", "\x1b[5;10r", 2);
+  caps.scroll_by_count = has_form("indn", "\x1b[4S", 1) && has_form("rin", "\x1b[4T", 1);
+  caps.scroll_region =
+      region && (caps.scroll_by_count || ((has_form("ind", "\n") || has_form("ind",
+                                                                             "\x1b"
+                                                                             "D")) &&
+                                          has_form("ri", "\x1bM")));
+  caps.scroll_by_count = caps.scroll_region && caps.scroll_by_count;
+  caps.insert_delete_lines = has_form("il", "\x1b[4L", 1) && has_form("dl", "\x1b[4M", 1);
+  caps.tab_stops = tigetnum("it") == 8 && has_form("ht", "\t");
+  caps.column_address = has_form("hpa", "\x1b[5G", 1);
+  caps.row_address = has_form("vpa", "\x1b[5d", 1);
   del_curterm(cur_term);
 
   if (!cup || prints_on_paper) {
@@ -89,6 +125,9 @@ std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std:
   caps.xterm_modes = caps.enter_screen.find("\x1b[?") != std::string::npos;
   caps.mouse = kmous && caps.xterm_modes;
   caps.bright_colours = colours >= 16;
+  // tmux's entries come from GNU screen's, which erases in the default colours and lacks ECH;
+  // tmux itself erases in the current background and has ECH.
+  if (inside_tmux(term, tmux, sty)) caps.erase_in_background = caps.erase_cells = true;
   return caps;
 }
 

@@ -26,9 +26,23 @@ struct TerminalCapabilities {
   // 16 colours (SGR 90-97 and 100-107, terminfo colors 16 or more). With 8, a bright foreground
   // is the colour in bold and a background has the eight dark colours only.
   bool bright_colours = true;
-  // Erasing fills with the current background colour (xterm's bce), so a blank end of a row
-  // can be erased rather than written.
+  // Erasing (a row's end, a run of cells, the screen, the rows a scroll brings in) fills with
+  // the current background colour (bce), so blanks can be erased rather than written.
   bool erase_in_background = true;
+  // ECH: erases a number of cells from the cursor on, which stays (terminfo ech).
+  bool erase_cells = true;
+  // A scroll region (DECSTBM, terminfo csr), scrolled by line feed at its bottom and reverse
+  // index at its top (ind, ri) or by a count at once (SU and SD: indn and rin, scroll_by_count).
+  bool scroll_region = true;
+  bool scroll_by_count = true;
+  // Lines inserted and deleted at the cursor's row, the rows below moving (IL and DL: il, dl).
+  bool insert_delete_lines = true;
+  // Tab stops every 8 columns from the first (terminfo it#8, with ht a TAB): the terminal's
+  // own when it starts, which is what full-screen programs rely on.
+  bool tab_stops = true;
+  // The cursor to a column or a row of its own (CHA and VPA: terminfo hpa and vpa).
+  bool column_address = true;
+  bool row_address = true;
   bool operator==(const TerminalCapabilities&) const = default;
 };
 
@@ -37,7 +51,12 @@ struct TerminalCapabilities {
 // /etc/terminfo, /lib/terminfo, /usr/share/terminfo). Nothing when the program cannot run
 // there, with refusal saying why in one line: TERM unset or empty, or a terminal that cannot
 // place its cursor (dumb, an entry without cup, or cup in a form other than ECMA-48's). A name
-// the database lacks is taken as xterm-compatible.
-std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std::string& refusal);
+// the database lacks is taken as xterm-compatible. A capability counts only in the ECMA-48 form
+// the renderer writes. tmux (the value of TMUX, null when unset, and the value of STY, GNU
+// screen's, tell whether the program runs inside it) erases in the background colour and has
+// ECH, which the entries it names itself by (tmux, and screen's) do not say.
+std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std::string& refusal,
+                                                          const char* tmux = nullptr,
+                                                          const char* sty = nullptr);
 
 }  // namespace terminal

@@ -48,6 +48,68 @@ TEST(TerminalCapabilities, TheXtermFamilyGetsItsModesAndTheLinuxConsoleNone) {
   EXPECT_EQ(of("vt100")->clear_screen, "\x1b[H\x1b[J");  // its delay ($<50>) left out
 }
 
+// What the renderer may use to scroll, erase and move, as the entries say, each only in the
+// form the renderer writes.
+TEST(TerminalCapabilities, ScrollingErasingAndMovesAsTheEntrySaysThem) {
+  const struct {
+    const char* term;
+    bool bce, ech, region, by_count, lines, tabs, hpa, vpa;
+  } cases[] = {
+      {"xterm-256color", true, true, true, true, true, true, true, true},
+      {"rxvt-unicode-256color", true, true, true, true, true, true, true, true},
+      {"tmux-256color", false, false, true, true, true, true, true, true},  // outside tmux
+      {"screen", false, false, true, true, true, true, true, true},
+      {"linux", true, true, true, false, true, true, true, true},  // scrolls by LF and RI
+      {"vt220", false, true, true, false, true, true, false, false},
+      {"vt100", false, false, true, false, false, true, false, false},
+      {"ansi", false, true, false, false, true, false, true, true},  // HT is CSI I, no csr
+  };
+  for (const auto& c : cases) {
+    const std::optional<TerminalCapabilities> caps = of(c.term);
+    ASSERT_TRUE(caps) << c.term;
+    EXPECT_EQ(caps->erase_in_background, c.bce) << c.term;
+    EXPECT_EQ(caps->erase_cells, c.ech) << c.term;
+    EXPECT_EQ(caps->scroll_region, c.region) << c.term;
+    EXPECT_EQ(caps->scroll_by_count, c.by_count) << c.term;
+    EXPECT_EQ(caps->insert_delete_lines, c.lines) << c.term;
+    EXPECT_EQ(caps->tab_stops, c.tabs) << c.term;
+    EXPECT_EQ(caps->column_address, c.hpa) << c.term;
+    EXPECT_EQ(caps->row_address, c.vpa) << c.term;
+  }
+}
+
+// tmux erases in the background colour and has ECH, which its entries (and screen's, which it
+// may name itself by) do not say; GNU screen itself does neither, and with both running the
+// inner one is not known.
+TEST(TerminalCapabilities, InsideTmuxErasingIsInTheBackgroundColour) {
+  const char* tmux = "/tmp/tmux-0/default,99,0";
+  const char* sty = "4711.pts-0.host";
+  const struct {
+    const char* term;
+    const char *tmux, *sty;
+    bool erases;
+  } cases[] = {
+      {"tmux-256color", tmux, nullptr, true},
+      {"screen-256color", tmux, nullptr, true},
+      {"screen", tmux, "", true},
+      {"tmux-256color", tmux, sty, true},
+      {"screen-256color", tmux, sty, false},
+      {"screen-256color", nullptr, sty, false},
+      {"screen", "", nullptr, false},
+      {"xterm-256color", nullptr, sty, true},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    const std::optional<TerminalCapabilities> caps =
+        terminal_capabilities(c.term, why, c.tmux, c.sty);
+    ASSERT_TRUE(caps) << c.term;
+    EXPECT_EQ(caps->erase_in_background, c.erases)
+        << c.term << " TMUX " << (c.tmux ? c.tmux : "unset") << " STY "
+        << (c.sty ? c.sty : "unset");
+    EXPECT_EQ(caps->erase_cells, c.erases) << c.term;
+  }
+}
+
 TEST(TerminalCapabilities, ATerminalThatCannotPlaceItsCursorIsRefusedInOneLine) {
   for (const char* term : {static_cast<const char*>(nullptr), "", "dumb"}) {
     std::string refusal;

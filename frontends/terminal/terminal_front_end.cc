@@ -14,10 +14,9 @@ std::optional<std::string> TerminalFrontEnd::prepare(const runtime::RuntimeConfi
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     return "standard input and standard output must be a terminal";
   std::string refusal;
-  caps_ = terminal_capabilities(std::getenv("TERM"), refusal);
+  caps_ =
+      terminal_capabilities(std::getenv("TERM"), refusal, std::getenv("TMUX"), std::getenv("STY"));
   if (!caps_) return refusal;
-  caps_->erase_in_background =
-      runtime::erases_in_background(std::getenv("STY"), std::getenv("TMUX"));
   mouse_ = config.mouse;
   return std::nullopt;
 }
