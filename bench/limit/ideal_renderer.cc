@@ -44,6 +44,18 @@ std::string join_sgr(const std::vector<std::string>& params) {
 
 // ---- the cursor
 
+// The scroll region in force: relative vertical moves stop at its margins (and a line feed at
+// its bottom, a reverse index at its top, would scroll it), so only addressing crosses them.
+struct Region {
+  int top = 0;
+  int bottom = ROWS - 1;
+  bool operator==(const Region&) const = default;
+  bool whole() const { return top == 0 && bottom == ROWS - 1; }
+  bool crossed(int from, int to) const {
+    return to > from ? from <= bottom && to > bottom : from >= top && to < top;
+  }
+};
+
 // Where the cursor is: a cell, perhaps with its column unknown (after IL/DL, which terminals
 // treat differently) or waiting to wrap after the last column was written.
 struct Cursor {
@@ -101,11 +113,12 @@ std::string horizontal_absolute(int to) {
   return best;
 }
 
-std::string vertical(int from, int to) {
+std::string vertical(int from, int to, const Region& region) {
   if (from == to) return {};
   std::string best;
   bool have = false;
   keep_shortest(best, to == 0 ? CSI + "d" : CSI + number(to + 1) + "d", have);
+  if (region.crossed(from, to)) return best;
   if (to > from) {
     const int n = to - from;
     keep_shortest(best, std::string(static_cast<size_t>(n), '\n'), have);
@@ -120,7 +133,7 @@ std::string vertical(int from, int to) {
   return best;
 }
 
-std::string move(const Cursor& from, int row, int column) {
+std::string move(const Cursor& from, int row, int column, const Region& region) {
   const bool relative_column = from.column_known && !from.pending_wrap;
   if (relative_column && from.row == row && from.column == column) return {};
   std::string best = cup(row, column);
@@ -134,10 +147,10 @@ std::string move(const Cursor& from, int row, int column) {
   if (from.row == row) {
     keep_shortest(best, across, have);
   } else if (relative_column) {
-    keep_shortest(best, vertical(from.row, row) + across, have);
+    keep_shortest(best, vertical(from.row, row, region) + across, have);
   } else {
     // Leaving a pending wrap or an unknown column by a vertical move: set the column absolutely.
-    keep_shortest(best, vertical(from.row, row) + horizontal_absolute(column), have);
+    keep_shortest(best, vertical(from.row, row, region) + horizontal_absolute(column), have);
   }
   return best;
 }
@@ -178,6 +191,7 @@ struct Search {
   const Screen& target;
   std::vector<Cell> shown;  // what the terminal shows after the preparation
   std::vector<int> differing;
+  Region region;  // in force after the preparation
 
   const Cell& want(int index) const {
     return target.cells[static_cast<size_t>(index / COLUMNS)][static_cast<size_t>(index % COLUMNS)];
@@ -210,7 +224,8 @@ std::vector<Pen> erase_pens(const Pen& current, int background, const Cell& firs
 
 std::string finish(const Search& s, const Screen& before, const Cursor& cursor) {
   std::string tail;
-  if (s.target.cursor_visible) tail += move(cursor, s.target.cursor_row, s.target.cursor_column);
+  if (s.target.cursor_visible)
+    tail += move(cursor, s.target.cursor_row, s.target.cursor_column, s.region);
   if (s.target.cursor_visible != before.cursor_visible)
     tail += s.target.cursor_visible ? CSI + "?25h" : CSI + "?25l";
   return tail;
@@ -254,7 +269,7 @@ std::string search(const Search& s, const Screen& before, const Cursor& start, c
     for (const auto& [key, entry] : steps[j]) {
       // Write the cell, reached by a move or by rewriting the cells before it.
       std::vector<std::pair<std::string, Pen>> ways;
-      ways.emplace_back(move(key.cursor, row, column), key.pen);
+      ways.emplace_back(move(key.cursor, row, column, s.region), key.pen);
       if (const auto next = next_write_index(key.cursor);
           next && *next <= index && index - *next <= 8) {
         std::string rewrite;
@@ -276,7 +291,7 @@ std::string search(const Search& s, const Screen& before, const Cursor& start, c
       // Erase from this cell: the rest of the row, a run of cells, or all below.
       const std::optional<int> background = erasable_background(wanted);
       if (!background) continue;
-      const std::string there = move(key.cursor, row, column);
+      const std::string there = move(key.cursor, row, column, s.region);
       const Cursor stays{row, column, true, false};
       for (const Pen& p : erase_pens(key.pen, *background, wanted)) {
         const std::string colour = p == key.pen ? "" : cheapest_sgr(key.pen, p);
@@ -344,6 +359,7 @@ struct Prepared {
   std::vector<Cell> shown;
   Cursor cursor;
   Pen pen;
+  Region region;
 };
 
 std::vector<Cell> cells_of(const Screen& s) {
@@ -432,12 +448,23 @@ std::vector<std::pair<int, int>> erase_runs(const std::vector<Cell>& shown, cons
   return runs;
 }
 
+Region region_of(const Screen& s) { return Region{s.scroll_top, s.scroll_bottom}; }
+
+std::string decstbm(const Region& r) {
+  if (r.whole()) return CSI + "r";
+  return CSI + (r.top == 0 ? "" : number(r.top + 1)) + ";" + number(r.bottom + 1) + "r";
+}
+
 // A band of rows scrolled by k (up for k > 0), for each pen worth filling the new rows with: by
-// DECSTBM and SU/SD, and by DL and IL.
+// SU/SD or line feeds and reverse indexes in the band as the scroll region (the one in force, or
+// set first and then kept or set back to the whole screen), and by DL and IL inside the region
+// in force.
 std::vector<Prepared> band_preparations(const Screen& before, const Screen& target,
                                         const std::vector<Cell>& shown, int top, int bottom,
                                         int k) {
   const Cursor start = start_cursor(before);
+  const Region in_force = region_of(before);
+  const Region band{top, bottom};
   std::vector<Prepared> all;
   for (const Pen& p : candidate_pens(before, target)) {
     const std::string colour = p == before.pen ? "" : cheapest_sgr(before.pen, p);
@@ -445,30 +472,50 @@ std::vector<Prepared> band_preparations(const Screen& before, const Screen& targ
     shift_band(cells, top, bottom, k, p);
     const int n = std::abs(k);
     const std::string count = n == 1 ? "" : number(n);
-    const bool whole = top == 0 && bottom == ROWS - 1;
-    // DECSTBM homes the cursor; SU/SD alone leave it.
-    std::string region = whole ? "" : CSI + number(top + 1) + ";" + number(bottom + 1) + "r";
-    std::string bytes =
-        colour + region + CSI + count + (k > 0 ? "S" : "T") + (whole ? "" : CSI + "r");
     const std::string name = "scroll rows " + number(top + 1) + "-" + number(bottom + 1) +
                              (k > 0 ? " up by " : " down by ") + number(n);
-    all.push_back(
-        Prepared{bytes, name + " (SU/SD)", cells, whole ? start : Cursor{0, 0, true, false}, p});
-    // DL and IL: the rows below the band go back to their place with the opposite line move.
+    // In the band as the region: SU/SD (the cursor stays), or line feeds at its bottom and
+    // reverse indexes at its top.
+    const auto in_region = [&](const std::string& set, const Cursor& at, const std::string& how) {
+      all.push_back(Prepared{colour + set + CSI + count + (k > 0 ? "S" : "T"),
+                             name + " (" + how + "SU/SD)", cells, at, p, band});
+      const int edge = k > 0 ? bottom : top;
+      const int column = at.column_known && !at.pending_wrap ? at.column : 0;
+      std::string lines = colour + set + move(at, edge, column, band);
+      for (int i = 0; i < n; ++i) lines += k > 0 ? "\n" : "\x1bM";
+      all.push_back(Prepared{lines, name + " (" + how + "LF/RI)", cells,
+                             Cursor{edge, column, true, false}, p, band});
+    };
+    const Cursor home{0, 0, true, false};  // where setting a region puts the cursor
+    if (in_force == band) {
+      in_region("", start, "");
+    } else {
+      in_region(decstbm(band), home, "region set, ");
+      // ... and the whole screen again, which homes the cursor once more.
+      if (!band.whole()) {
+        all.push_back(
+            Prepared{colour + decstbm(band) + CSI + count + (k > 0 ? "S" : "T") + decstbm(in_force),
+                     name + " (region set and back, SU/SD)", cells, home, p, in_force});
+      }
+    }
+    // DL and IL inside the region in force: the rows below the band, down to its bottom, go
+    // back to their place with the opposite line move.
+    if (top < in_force.top || bottom > in_force.bottom) continue;
     std::string lines = colour;
     Cursor at = start;
     const auto line_move = [&](int row, char op) {
-      lines += move(at, row, 0) + CSI + count + op;
+      if (at.row != row) lines += move(at, row, 0, in_force);  // any column does
+      lines += CSI + count + op;
       at = Cursor{row, 0, false, false};
     };
     if (k > 0) {
       line_move(top, 'M');
-      if (bottom < ROWS - 1) line_move(bottom - n + 1, 'L');
+      if (bottom < in_force.bottom) line_move(bottom - n + 1, 'L');
     } else {
-      if (bottom < ROWS - 1) line_move(bottom - n + 1, 'M');
+      if (bottom < in_force.bottom) line_move(bottom - n + 1, 'M');
       line_move(top, 'L');
     }
-    all.push_back(Prepared{lines, name + " (IL/DL)", cells, at, p});
+    all.push_back(Prepared{lines, name + " (IL/DL)", cells, at, p, in_force});
   }
   return all;
 }
@@ -477,11 +524,11 @@ std::vector<Prepared> preparations(const Screen& before, const Screen& target) {
   const Cursor start = start_cursor(before);
   const std::vector<Cell> shown = cells_of(before);
   std::vector<Prepared> all;
-  all.push_back(Prepared{"", "nothing", shown, start, before.pen});
+  all.push_back(Prepared{"", "nothing", shown, start, before.pen, region_of(before)});
   for (const Pen& p : candidate_pens(before, target)) {
     const std::string colour = p == before.pen ? "" : cheapest_sgr(before.pen, p);
     all.push_back(Prepared{colour + CSI + "2J", "erase in background " + number(p.bg),
-                           std::vector<Cell>(CELLS, blank_in(p)), start, p});
+                           std::vector<Cell>(CELLS, blank_in(p)), start, p, region_of(before)});
   }
   // Scrolls of a band by k rows, where they bring rows to their place.
   std::set<std::tuple<int, int, int>> bands;
@@ -525,6 +572,32 @@ std::vector<Prepared> preparations(const Screen& before, const Screen& target) {
   }
   for (const auto& [top, bottom] : erase_runs(shown, target))
     bands.insert({top, bottom, bottom - top + 1});
+  // Every run of rows that change, erased first: what stays blank in them comes for nothing.
+  for (int r = 0; r < ROWS;) {
+    int end = r;
+    while (end < ROWS && !rows_alike(shown, end, target, end)) ++end;
+    if (end - r >= 2) bands.insert({r, end - 1, end - r});
+    r = end > r ? end : r + 1;
+  }
+  // And the run of rows where erasing gains the most: the blanks it gives against the glyphs
+  // that were right and then have to be written again.
+  {
+    int best = 0, best_top = -1, best_bottom = -1, sum = 0, run_top = 0;
+    for (int r = 0; r < ROWS; ++r) {
+      int gain = 0;
+      for (int c = 0; c < COLUMNS; ++c) {
+        const Cell& wanted = target.at(r, c);
+        const bool right = looks_alike(shown[static_cast<size_t>(r * COLUMNS + c)], wanted);
+        if (is_blank(wanted) && !right) ++gain;
+        if (!is_blank(wanted) && right) gain -= static_cast<int>(glyph(wanted.ch).size());
+      }
+      if (sum <= 0) sum = 0, run_top = r;
+      sum += gain;
+      if (sum > best) best = sum, best_top = run_top, best_bottom = r;
+    }
+    if (best_top >= 0 && best_bottom > best_top)
+      bands.insert({best_top, best_bottom, best_bottom - best_top + 1});
+  }
   for (const auto& [top, bottom, k] : bands) {
     if (std::abs(k) > bottom - top + 1) continue;
     for (Prepared& p : band_preparations(before, target, shown, top, bottom, k))
@@ -581,7 +654,7 @@ Plan cheapest_change(const Screen& before, const Screen& after) {
   bool have = false;
   // The cost of a candidate, unless its bound shows it cannot beat the best so far.
   const auto evaluate = [&](Candidate& c) {
-    Search s{after, std::move(c.prepared.shown), std::move(c.differing)};
+    Search s{after, std::move(c.prepared.shown), std::move(c.differing), c.prepared.region};
     std::string bytes = c.prepared.bytes + search(s, before, c.prepared.cursor, c.prepared.pen);
     if (!have || bytes.size() < best.bytes.size()) best = Plan{std::move(bytes), c.prepared.name};
     have = true;

@@ -4,7 +4,8 @@
 //
 //   cursor  CUP, CHA, VPA, CUF, CUB, CUU, CUD, CR, LF, BS, RI, HT (tab stops every 8 columns)
 //   erase   EL, ECH, ED (in the current background: these terminals erase that way)
-//   scroll  DECSTBM with SU/SD, or IL/DL, over any band of rows
+//   scroll  SU/SD, LF and RI at the margins in a band of rows as the scroll region (the one in
+//           force, or set by DECSTBM), or IL/DL inside it
 //   colour  SGR, each change with the shortest parameters (a reset where that is shorter)
 //   text    UTF-8, and rewriting cells that already look right where that is shorter than a move
 //
@@ -16,18 +17,28 @@
 
 #include <string>
 
-#include "bench/limit/vterm_screen.h"
+#include "tests/support/vterm_screen.h"
 
 namespace limit {
+
+using vterm::Cell;
+using vterm::COLUMNS;
+using vterm::first_difference;
+using vterm::looks_alike;
+using vterm::Pen;
+using vterm::ROWS;
+using vterm::Screen;
+using vterm::screen_after;
+using vterm::VtermScreen;
 
 struct Plan {
   std::string bytes;
   std::string preparation;  // "nothing", "erase in background 4", "scroll rows 1-24 up by 1", ...
 };
 
-// REQUIRES: before's scroll region is the whole screen and its cursor is not past the last
-// column waiting to wrap, unless it stands in the last column (then no relative move is used
-// from it).
+// The change starts from before's scroll region, which it may use, change or leave set.
+// REQUIRES: before's cursor is not past the last column waiting to wrap, unless it stands in the
+// last column (then no relative move is used from it).
 Plan cheapest_change(const Screen& before, const Screen& after);
 
 // The pieces, for tests.

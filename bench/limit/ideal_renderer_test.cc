@@ -54,6 +54,12 @@ TEST(IdealRenderer, ItsBytesGiveTheScreenAndAreNoMoreThanAGoodRendererNeeds) {
       {"the status row replaced", page(0), "\x1b[25;1H\x1b[30;46mSuche: \x1b[K", 16},
       {"a row's end erased in its background", page(0), "\x1b[37;44m\x1b[3;10H\x1b[K", 18},
       {"the cursor shown in the status row", page(0, "Seite:"), "\x1b[25;8H\x1b[?25h", 14},
+      // With the page rows as the scroll region already, a line feed at its bottom scrolls
+      // them, and the status row is reached only by addressing it.
+      {"a scroll in the region in force", page(0) + "\x1b[1;24r\x1b[24;40H",
+       "\x1b[37;44m\n\rline 24 of the document, some words", 45},
+      {"the status row below the region", page(0) + "\x1b[1;24r\x1b[24;40H",
+       "\x1b[25;1H\x1b[30;46mSuche: \x1b[K", 18},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

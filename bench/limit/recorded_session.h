@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/limit/vterm_screen.h"
+#include "bench/limit/ideal_renderer.h"
 #include "bench/pty/pty_session.h"
 
 namespace limit {

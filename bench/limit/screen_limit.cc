@@ -133,12 +133,16 @@ size_t limit_of(const Change& c) {
 }
 
 // Bytes and limits of one kind of change, summed over its samples.
+// Where the program's own bytes are fewer than the model's, they are the limit: they give the
+// screen too, and are the fewest found.
 struct Tally {
-  size_t bytes = 0, limit = 0, samples = 0;
+  size_t bytes = 0, limit = 0, samples = 0, program_fewer = 0;
   void add(const Change& c) {
     if (c.bytes.empty() && limit::looks_alike(c.before, c.after)) return;  // nothing to show
     bytes += c.bytes.size();
-    limit += limit_of(c);
+    const size_t model = limit_of(c);
+    limit += std::min(model, c.bytes.size());
+    if (c.bytes.size() < model) ++program_fewer;
     ++samples;
   }
   double ratio() const {
@@ -294,6 +298,22 @@ int main(int argc, char** argv) {
     auto ours_lines = line_changes(listview, env, list_lines, args.quick);
     auto peer_lines = line_changes(less_lines, env, list_lines, args.quick);
 
+    const auto note_fewer = [](const std::string& what, const Tally& t) {
+      if (t.program_fewer == 0) return;
+      std::printf(
+          "note\t%s: the program's own bytes were fewer than the model's in %zu of %zu "
+          "changes, and count as their limit\n",
+          what.c_str(), t.program_fewer, t.samples);
+    };
+    for (const std::string name : {"first frame", "PgDn", "PgUp", "End", "Home", "search hit",
+                                   "help window", "help closed"}) {
+      note_fewer(name + " (pageview-info)", ours[name]);
+      note_fewer(name + " (less)", peer[name]);
+    }
+    for (const std::string name : {"first frame", "Down", "Up"}) {
+      note_fewer(name + " (listview)", ours_lines[name]);
+      note_fewer(name + " (less on the price list)", peer_lines[name]);
+    }
     for (const std::string name :
          {"PgDn", "PgUp", "End", "Home", "search hit", "help window", "help closed"}) {
       const Tally& o = ours[name];

@@ -1,10 +1,10 @@
-#include "bench/limit/vterm_screen.h"
+#include "tests/support/vterm_screen.h"
 
 #include <vterm.h>
 
 #include <tuple>
 
-namespace limit {
+namespace vterm {
 namespace {
 
 int colour_of(const VTermColor& c, bool foreground) {
@@ -78,7 +78,11 @@ int take_property(VTermProp prop, VTermValue* value, void* user) {
 
 }  // namespace
 
-VtermScreen::VtermScreen() : vt_(vterm_new(ROWS, COLUMNS)), callbacks_(new Callbacks) {
+VtermScreen::VtermScreen(int rows, int columns)
+    : vt_(vterm_new(rows, columns)),
+      callbacks_(new Callbacks),
+      rows_(rows),
+      scroll_bottom_(rows - 1) {
   vterm_set_utf8(vt_, 1);
   VTermScreen* screen = vterm_obtain_screen(vt_);
   vterm_screen_enable_altscreen(screen, 1);
@@ -89,7 +93,44 @@ VtermScreen::VtermScreen() : vt_(vterm_new(ROWS, COLUMNS)), callbacks_(new Callb
 
 VtermScreen::~VtermScreen() { vterm_free(vt_); }
 
+void VtermScreen::follow_region(std::string_view bytes) {
+  for (const char b : bytes) {
+    switch (parse_) {
+      case Parse::text:
+        if (b == '\x1b') parse_ = Parse::escape;
+        break;
+      case Parse::escape:
+        if (b == '[') {
+          parse_ = Parse::csi;
+          csi_.clear();
+        } else {
+          if (b == 'c') scroll_top_ = 0, scroll_bottom_ = rows_ - 1;  // RIS
+          parse_ = b == '\x1b' ? Parse::escape : Parse::text;
+        }
+        break;
+      case Parse::csi:
+        if (b >= 0x40 && b <= 0x7E) {
+          parse_ = Parse::text;
+          if (b != 'r' || csi_.find_first_not_of("0123456789;") != std::string::npos) break;
+          const size_t semicolon = csi_.find(';');
+          const std::string first = csi_.substr(0, semicolon);
+          const std::string second =
+              semicolon == std::string::npos ? std::string() : csi_.substr(semicolon + 1);
+          const int top = first.empty() || first == "0" ? 1 : std::stoi(first);
+          const int bottom = second.empty() || second == "0" ? rows_ : std::stoi(second);
+          if (top < bottom && bottom <= rows_) scroll_top_ = top - 1, scroll_bottom_ = bottom - 1;
+        } else if (b == '\x1b') {
+          parse_ = Parse::escape;
+        } else {
+          csi_ += b;
+        }
+        break;
+    }
+  }
+}
+
 void VtermScreen::feed(std::string_view bytes) {
+  follow_region(bytes);
   if (!bytes.empty()) vterm_input_write(vt_, bytes.data(), bytes.size());
   // Answers to queries are dropped: nobody reads them.
   char sink[256];
@@ -97,29 +138,46 @@ void VtermScreen::feed(std::string_view bytes) {
   }
 }
 
+Cell VtermScreen::cell(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(vterm_obtain_screen(vt_), VTermPos{row, column}, &cell);
+  Cell out;
+  out.ch = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+  out.pen.fg = colour_of(cell.fg, true);
+  out.pen.bg = colour_of(cell.bg, false);
+  out.pen.bold = cell.attrs.bold;
+  out.pen.underline = cell.attrs.underline != 0;
+  out.pen.blink = cell.attrs.blink;
+  out.pen.reverse = cell.attrs.reverse;
+  return out;
+}
+
+int VtermScreen::cursor_row() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.row;
+}
+
+int VtermScreen::cursor_column() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.col;
+}
+
+bool VtermScreen::cursor_visible() const { return callbacks_->cursor_visible; }
+
 Screen VtermScreen::snapshot() const {
   Screen s;
-  VTermScreen* screen = vterm_obtain_screen(vt_);
   for (int r = 0; r < ROWS; ++r) {
-    for (int c = 0; c < COLUMNS; ++c) {
-      VTermScreenCell cell{};
-      vterm_screen_get_cell(screen, VTermPos{r, c}, &cell);
-      Cell& out = s.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-      out.ch = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-      out.pen.fg = colour_of(cell.fg, true);
-      out.pen.bg = colour_of(cell.bg, false);
-      out.pen.bold = cell.attrs.bold;
-      out.pen.underline = cell.attrs.underline != 0;
-      out.pen.blink = cell.attrs.blink;
-      out.pen.reverse = cell.attrs.reverse;
-    }
+    for (int c = 0; c < COLUMNS; ++c)
+      s.cells[static_cast<size_t>(r)][static_cast<size_t>(c)] = cell(r, c);
   }
   VTermState* state = vterm_obtain_state(vt_);
-  VTermPos pos{};
-  vterm_state_get_cursorpos(state, &pos);
-  s.cursor_row = pos.row;
-  s.cursor_column = pos.col;
-  s.cursor_visible = callbacks_->cursor_visible;
+  s.cursor_row = cursor_row();
+  s.cursor_column = cursor_column();
+  s.cursor_visible = cursor_visible();
+  s.scroll_top = scroll_top_;
+  s.scroll_bottom = scroll_bottom_;
   VTermValue v{};
   vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &v);
   s.pen.bold = v.boolean;
@@ -142,4 +200,4 @@ Screen screen_after(std::string_view bytes) {
   return vt.snapshot();
 }
 
-}  // namespace limit
+}  // namespace vterm
