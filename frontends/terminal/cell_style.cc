@@ -68,29 +68,33 @@ void append_style_change(std::string& out, const std::optional<CellStyle>& from,
   const auto bold = [&](const CellStyle& style) {
     return !bright_colours && style.foreground >= 8;
   };
-  out += "\x1b[";
+  // A reset and all that `to` has, which is how an unknown state is left.
+  std::string reset = "\x1b[";
   bool first = true;
+  append_number(reset, first, 0);
+  if (bold(to)) append_number(reset, first, 1);
+  append_number(reset, first, foreground(to.foreground));
+  append_number(reset, first, background(to.background));
+  if (to.underline) append_number(reset, first, 4);
+  if (to.blink) append_number(reset, first, 5);
+  reset += 'm';
   if (!from) {
-    append_number(out, first, 0);
-    if (bold(to)) append_number(out, first, 1);
-    append_number(out, first, foreground(to.foreground));
-    append_number(out, first, background(to.background));
-    if (to.underline) append_number(out, first, 4);
-    if (to.blink) append_number(out, first, 5);
-  } else {
-    if (bold(*from) != bold(to)) append_number(out, first, bold(to) ? 1 : 22);
-    if (foreground(from->foreground) != foreground(to.foreground))
-      append_number(out, first, foreground(to.foreground));
-    if (background(from->background) != background(to.background))
-      append_number(out, first, background(to.background));
-    if (from->underline != to.underline) append_number(out, first, to.underline ? 4 : 24);
-    if (from->blink != to.blink) append_number(out, first, to.blink ? 5 : 25);
-    if (first) {  // they differ in nothing this terminal shows
-      out.resize(out.size() - 2);
-      return;
-    }
+    out += reset;
+    return;
   }
-  out += 'm';
+  // Or only what changes, where that is shorter.
+  std::string change = "\x1b[";
+  first = true;
+  if (bold(*from) != bold(to)) append_number(change, first, bold(to) ? 1 : 22);
+  if (foreground(from->foreground) != foreground(to.foreground))
+    append_number(change, first, foreground(to.foreground));
+  if (background(from->background) != background(to.background))
+    append_number(change, first, background(to.background));
+  if (from->underline != to.underline) append_number(change, first, to.underline ? 4 : 24);
+  if (from->blink != to.blink) append_number(change, first, to.blink ? 5 : 25);
+  if (first) return;  // they differ in nothing this terminal shows
+  change += 'm';
+  out += change.size() <= reset.size() ? change : reset;
 }
 
 }  // namespace terminal

@@ -91,6 +91,8 @@ TEST(CellStyle, StyleChangesNameOnlyWhatChanged) {
       {eight, CellStyle{7, 4, false, false}, page, "\x1b[1m"},
       {eight, page, CellStyle{15, 12, false, false}, ""},  // a bright background shows dark
       {eight, page, CellStyle{15, 14, false, false}, "\x1b[46m"},
+      // A reset where it is shorter than naming each change.
+      {eight, CellStyle{15, 4, true, true}, CellStyle{7, 0, false, false}, "\x1b[0;37;40m"},
   };
   for (const auto& c : cases) {
     std::string out;

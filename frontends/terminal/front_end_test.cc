@@ -43,7 +43,7 @@ TEST_F(FrontEndTest, ShowsTheScreenThenHandsOverTheKeysAsDosBytes) {
   pty.type("\x1b[6~q\x1bOP");
   ASSERT_TRUE(front_end->wait_for_input());
   EXPECT_EQ(machine.keyboard, (Bytes{0x00, 0x51, 'q', 0x00, 0x3B}));
-  EXPECT_TRUE(pty.wait_for_output("\x1b[0;37;40mH\xC3\xA4", 1000));
+  EXPECT_TRUE(pty.wait_for_output("\x1b[0;37;40m\x1b[2J\x1b[HH\xC3\xA4", 1000));
 }
 
 TEST_F(FrontEndTest, ALoneEscIsTheEscKeyOnceTheDelayHasPassed) {

@@ -1,28 +1,16 @@
 #include "frontends/terminal/screen_renderer.h"
 
-#include <string_view>
+#include <algorithm>
 #include <vector>
 
-#include "cp437/cp437.h"
-#include "frontends/terminal/cp437_glyphs.h"
+#include "frontends/terminal/renderer_parts.h"
 
 namespace terminal {
 namespace {
 
-// Erasing the rest of a row (3 bytes) pays from this many cells to write on.
-constexpr int ERASE_AT_LEAST = 3;
-
-bool is_symbol(uint8_t ch) { return ch >= 0x01 && ch < 0x20; }
-
 // Character cell heights of the adapters' text fonts.
 constexpr uint8_t CGA_CELL_LINES = 8;
 constexpr uint8_t EGA_CELL_LINES = 14;
-
-// The look of a cell on this terminal: with eight colours a background has the dark ones only.
-CellStyle as_shown(CellStyle style, bool bright_colours) {
-  if (!bright_colours) style.background &= 0x07;
-  return style;
-}
 
 }  // namespace
 
@@ -57,37 +45,242 @@ ScreenImage screen_image(const emu::Machine& machine) {
 }
 
 void ScreenRenderer::invalidate() {
-  shown_.reset();
-  style_.reset();
-  place_ = CursorPlace{};
+  painted_ = false;
+  shown_.fill(0);
+  if (term_.region) region_unknown_ = true;
+  term_ = Terminal{};
   cursor_visible_.reset();
   cursor_shape_.reset();
 }
 
-void ScreenRenderer::use_style(std::string& out, const CellStyle& style) {
-  append_style_change(out, style_, style, caps_.bright_colours);
-  style_ = style;
+bool ScreenRenderer::changed(const Wanted& want, int row, int column) const {
+  const size_t i = static_cast<size_t>(row * COLUMNS + column);
+  return shown_[i] != want.looks[i];
 }
 
-void ScreenRenderer::go_to(std::string& out, const ScreenImage& next, int row, int column) {
-  const int to_row = view_.terminal_row(row), to_column = view_.terminal_column(column);
-  std::string move = cursor_move(place_, to_row, to_column);
-  const int from_column = place_.column - view_.left;  // on the screen
-  if (!move.empty() && place_.row == to_row && from_column >= 0 && from_column < column && style_) {
-    // The cells in between are unchanged: writing them again may be shorter than moving.
-    std::string again;
-    for (int c = from_column; c < column && again.size() < move.size(); ++c) {
-      const ShownCell& cell = next.cells[static_cast<size_t>(row * COLUMNS + c)];
-      if (!(as_shown(cell.style, caps_.bright_colours) == *style_) || is_symbol(cell.ch)) {
-        again = move;
-        break;
-      }
-      cp437::append_utf8(again, cp437_glyph(cell.ch));
-    }
-    if (again.size() < move.size()) move = std::move(again);
+int ScreenRenderer::next_change(const Wanted& want, int row, int column) const {
+  while (column < COLUMNS && !changed(want, row, column)) ++column;
+  return column;
+}
+
+MoveRules ScreenRenderer::move_rules(const Terminal& t) const {
+  MoveRules rules;
+  rules.tabs = caps_.tab_stops;
+  rules.column_address = caps_.column_address;
+  rules.row_address = caps_.row_address;
+  rules.last_column = view_.terminal_column(COLUMNS - 1);
+  if (t.region) {
+    rules.region_top = t.region->top;
+    rules.region_bottom = t.region->bottom;
   }
-  out += move;
-  place_ = CursorPlace{to_row, to_column};
+  return rules;
+}
+
+std::string ScreenRenderer::move(const Terminal& t, const Wanted& want, int row, int column) const {
+  if (t.place.row == row && t.place.column == column) return {};
+  // The cells on the way that show what they should, in the pen the terminal has. (One
+  // pointer captured: the functions keep it without allocating.)
+  const struct OnTheWay {
+    const ScreenRenderer& renderer;
+    const Terminal& t;
+    const Wanted& want;
+    // The screen row of a terminal row and whether cells [from, to) there may be written again.
+    int screen_row(int to_row) const {
+      return to_row - renderer.view_.top + renderer.view_.first_row;
+    }
+    std::optional<int> length(int to_row, int from, int to) const {
+      const View& view = renderer.view_;
+      const int row = screen_row(to_row);
+      if (!t.pen || to - from > MOST_REWRITTEN || !view.shows_row(row)) return std::nullopt;
+      int bytes = 0;
+      for (int c = from - view.left; c < to - view.left; ++c) {
+        if (c < 0 || c >= COLUMNS - 1) return std::nullopt;
+        const ShownCell& cell = want.at(row, c);
+        if (renderer.changed(want, row, c) || !pen_fits(*t.pen, cell) || unsure_width(cell.ch))
+          return std::nullopt;
+        bytes += glyph_bytes(cell.ch);
+      }
+      return bytes;
+    }
+  } on_the_way{*this, t, want};
+  const Rewrite rewrite{
+      [way = &on_the_way](int to_row, int from, int to) { return way->length(to_row, from, to); },
+      [way = &on_the_way](std::string& out, int to_row, int from, int to) {
+        const int screen_row = way->screen_row(to_row);
+        for (int c = from; c < to; ++c) {
+          const uint8_t ch = way->want.at(screen_row, c - way->renderer.view_.left).ch;
+          append_glyph(out, ch);
+        }
+      }};
+  return cursor_move(t.place, row, column, move_rules(t), rewrite);
+}
+
+CellStyle ScreenRenderer::pen_for(const Terminal& t, const Wanted& want, int row,
+                                  int column) const {
+  const ShownCell& cell = want.at(row, column);
+  if (t.pen && pen_fits(*t.pen, cell)) return *t.pen;
+  if (!t.pen || !blank(cell)) return cell.style;
+  // A blank takes the style that leads to the next cell to write that is not blank for the
+  // fewest colour codes: its own, the current one in its background, or that cell's own.
+  const ShownCell* ahead = nullptr;
+  for (int c = next_change(want, row, column + 1); c < COLUMNS && !ahead;
+       c = next_change(want, row, c + 1)) {
+    if (!blank(want.at(row, c))) ahead = &want.at(row, c);
+  }
+  CellStyle kept = *t.pen;
+  kept.background = cell.style.background;
+  kept.underline = false;
+  std::vector<CellStyle> pens{cell.style, kept};
+  if (ahead && pen_fits(ahead->style, cell)) pens.push_back(ahead->style);
+  CellStyle best = cell.style;
+  size_t least = SIZE_MAX;
+  for (const CellStyle& pen : pens) {
+    std::string codes;
+    append_style_change(codes, t.pen, pen, caps_.bright_colours);
+    if (ahead) append_style_change(codes, pen, ahead->style, caps_.bright_colours);
+    if (codes.size() < least) least = codes.size(), best = pen;
+  }
+  return best;
+}
+
+std::string ScreenRenderer::reach(Terminal& t, const Wanted& want, int row, int column,
+                                  const CellStyle& pen) const {
+  const int to_row = view_.terminal_row(row), to_column = view_.terminal_column(column);
+  std::string codes;
+  append_style_change(codes, t.pen, pen, caps_.bright_colours);
+  std::string bytes = move(t, want, to_row, to_column);
+  if (!codes.empty() && !bytes.empty()) {
+    // The colour first where the cells on the way can then be written again.
+    Terminal switched = t;
+    switched.pen = pen;
+    std::string codes_first = codes + move(switched, want, to_row, to_column);
+    bytes = codes_first.size() < bytes.size() + codes.size() ? codes_first : bytes + codes;
+  } else {
+    bytes += codes;
+  }
+  t.pen = pen;
+  t.place = CursorPlace{to_row, to_column};
+  return bytes;
+}
+
+std::string ScreenRenderer::write_cell(Terminal& t, const Wanted& want, int row, int column) const {
+  std::string out = reach(t, want, row, column, pen_for(t, want, row, column));
+  const uint8_t ch = want.at(row, column).ch;
+  append_glyph(out, ch);
+  // The last column does not advance with autowrap off.
+  t.place.column = column == COLUMNS - 1 || unsure_width(ch) ? -1 : t.place.column + 1;
+  return out;
+}
+
+void ScreenRenderer::repaint(std::string& out, const Wanted& want) {
+  if (region_unknown_) {  // a region of before: back to the whole screen, which homes the cursor
+    out += "\x1b[r";
+    term_.place = CursorPlace{0, 0};
+    region_unknown_ = false;
+  }
+  term_.region.reset();
+  shown_.fill(0);
+  const size_t from = static_cast<size_t>(view_.first_row * COLUMNS);
+  const size_t count = static_cast<size_t>(view_.rows * COLUMNS);
+  const std::optional<CellStyle> fill =
+      erase_style(std::span(&want.cells[from], count), std::span(&want.looks[from], count));
+  if (!caps_.erase_in_background || !view_.fills_terminal() || !fill) {
+    // Clear in the terminal's own colours: whatever lies around the view stays plain.
+    out += "\x1b[0m\x1b[2J";
+    term_.pen.reset();
+    return;
+  }
+  // Erase in the background most blanks have, in the style most cells of it have.
+  append_style_change(out, term_.pen, *fill, caps_.bright_colours);
+  out += "\x1b[2J";
+  term_.pen = fill;
+  for (size_t i = static_cast<size_t>(view_.first_row * COLUMNS);
+       i < static_cast<size_t>((view_.first_row + view_.rows) * COLUMNS); ++i) {
+    shown_[i] = blank_look(fill->background);
+  }
+}
+
+std::optional<int> ScreenRenderer::erase_blanks(std::string& out, const Wanted& want, int row,
+                                                int column) {
+  const ShownCell& first = want.at(row, column);
+  if (!caps_.erase_in_background || !blank(first)) return std::nullopt;
+  // The run of blanks in this background, its last cell to change, and the next change after.
+  int end = column;
+  while (end + 1 < COLUMNS && blank(want.at(row, end + 1)) &&
+         want.at(row, end + 1).style.background == first.style.background)
+    ++end;
+  int last = column;
+  for (int c = column; c <= end; ++c) {
+    if (changed(want, row, c)) last = c;
+  }
+  // ECH and a move on take four bytes at least, as much as writing three blanks.
+  const bool to_end = end == COLUMNS - 1 && view_.to_right_edge;
+  if (!to_end && (!caps_.erase_cells || last - column < 3)) return std::nullopt;
+  const int after = next_change(want, row, end + 1);
+  const int terminal_row = view_.terminal_row(row);
+  int changes = 0;
+  for (int c = column; c <= last; ++c) changes += changed(want, row, c) ? 1 : 0;
+  const auto on_to_after = [&](const Terminal& t) {
+    return after < COLUMNS ? move(t, want, terminal_row, view_.terminal_column(after))
+                           : std::string();
+  };
+
+  // Erased: there, in a pen of that background, ECH (or EL to the row's end); the cursor stays.
+  Terminal e = term_;
+  const CellStyle pen = pen_for(e, want, row, column);
+  std::string erased = reach(e, want, row, column, pen);
+  erased += to_end ? "\x1b[K" : counted(last - column + 1, 'X');
+  // Written: each cell to change, then on to the next change. From three blanks to the row's
+  // end on, which take three bytes at least, EL is as short.
+  if (!to_end || changes < 3) {
+    Terminal w = term_;
+    std::string written;
+    for (int c = column; c <= last; c = next_change(want, row, c + 1))
+      written += write_cell(w, want, row, c);
+    written += on_to_after(w);
+    if (erased.size() + on_to_after(e).size() >= written.size()) return std::nullopt;
+  }
+
+  out += erased;
+  term_ = e;
+  for (int c = column; c <= (to_end ? COLUMNS - 1 : last); ++c) {
+    const size_t i = static_cast<size_t>(row * COLUMNS + c);
+    shown_[i] = blank_look(pen.background);
+  }
+  return after;
+}
+
+void ScreenRenderer::write_row(std::string& out, const Wanted& want, int row) {
+  const int terminal_row = view_.terminal_row(row);
+  for (int column = next_change(want, row, 0); column < COLUMNS;) {
+    const ShownCell& cell = want.at(row, column);
+    if (!blank(cell) && term_.pen && *term_.pen == cell.style && term_.place.row == terminal_row &&
+        term_.place.column == view_.terminal_column(column) && !unsure_width(cell.ch) &&
+        column < COLUMNS - 1) {
+      // Where the cursor stands, in the pen it has: the glyph alone.
+      append_glyph(out, cell.ch);
+      ++term_.place.column;
+    } else if (const std::optional<int> next = erase_blanks(out, want, row, column)) {
+      column = *next;
+      continue;
+    } else {
+      out += write_cell(term_, want, row, column);
+    }
+    const size_t i = static_cast<size_t>(row * COLUMNS + column);
+    shown_[i] = want.looks[i];  // its pen fits
+    const int next = next_change(want, row, column + 1);
+    // One cell in between, of one byte, that the pen writes as it is: no move is shorter.
+    if (next == column + 2 && next < COLUMNS &&
+        term_.place.column == view_.terminal_column(column + 1)) {
+      const ShownCell& between = want.at(row, column + 1);
+      if (glyph_bytes(between.ch) == 1 && pen_fits(*term_.pen, between) &&
+          !unsure_width(between.ch)) {
+        append_glyph(out, between.ch);
+        ++term_.place.column;
+      }
+    }
+    column = next;
+  }
 }
 
 std::string ScreenRenderer::frame(const ScreenImage& next, const View& view) {
@@ -95,61 +288,49 @@ std::string ScreenRenderer::frame(const ScreenImage& next, const View& view) {
     invalidate();
     view_ = view;
   }
+  Wanted want;
+  for (int row = 0; row < ROWS; ++row) {
+    uint64_t key = 0xCBF29CE484222325ull;  // FNV-1a over the looks
+    bool plain = true;
+    for (size_t i = static_cast<size_t>(row * COLUMNS);
+         i < static_cast<size_t>((row + 1) * COLUMNS); ++i) {
+      ShownCell& cell = want.cells[i];
+      cell = ShownCell{next.cells[i].ch, as_shown(next.cells[i].style, caps_.bright_colours)};
+      want.looks[i] = look_of(cell);
+      plain = plain && want.looks[i] == want.looks[static_cast<size_t>(row * COLUMNS)] &&
+              want.looks[i] < GLYPH_LOOK;
+      key = (key ^ want.looks[i]) * 0x100000001B3ull;
+    }
+    want.row_keys[static_cast<size_t>(row)] = key;
+    want.plain[static_cast<size_t>(row)] = plain;
+  }
+  // The page rows that change: with fewer than two nothing is worth a scroll or an erase.
+  int rows_changed = 0;
+  const int page_last = std::min(PAGE_ROWS - 1, view_.first_row + view_.rows - 1);
+  for (int row = std::max(0, view_.first_row); row <= page_last; ++row) {
+    const auto from = shown_.begin() + row * COLUMNS;
+    if (!std::equal(from, from + COLUMNS, want.looks.begin() + row * COLUMNS)) ++rows_changed;
+  }
   std::string out;
-  const bool full = !shown_;
-  if (full) {
-    // Clear in the terminal's own colours: whatever lies around the view stays plain.
-    out += "\x1b[0m\x1b[2J";
-    style_.reset();
-    place_ = CursorPlace{};
+  if (painted_ && rows_changed >= 2) {
+    const size_t from = static_cast<size_t>(view_.first_row * COLUMNS);
+    const size_t count = static_cast<size_t>((page_last - view_.first_row + 1) * COLUMNS);
+    want.page_fill =
+        erase_style(std::span(&want.cells[from], count), std::span(&want.looks[from], count));
+    scroll_if_cheaper(out, want);
+    erase_rows_if_cheaper(out, want);
+  } else if (!painted_) {
+    repaint(out, want);
   }
-  const auto changed = [&](int row, int column) {
-    const size_t i = static_cast<size_t>(row * COLUMNS + column);
-    return full || !(shown_->cells[i] == next.cells[i]);
-  };
-  // Erasing to the end of a row fills it in the current background: only where the row ends
-  // with the view and the terminal fills so.
-  const bool erase = caps_.erase_in_background && view_.to_right_edge;
-  for (int row = view_.first_row; row < view_.first_row + view_.rows; ++row) {
-    const ShownCell* cells = &next.cells[static_cast<size_t>(row * COLUMNS)];
-    const auto style_at = [&](int column) {
-      return as_shown(cells[column].style, caps_.bright_colours);
-    };
-    // The row's blank end: from tail on, blanks of one style that erasing can give.
-    int tail = COLUMNS;
-    if (erase && !cells[COLUMNS - 1].style.underline) {
-      while (tail > 0 && cells[tail - 1].ch == 0x20 && style_at(tail - 1) == style_at(COLUMNS - 1))
-        --tail;
-    }
-    for (int column = 0; column < COLUMNS; ++column) {
-      if (!changed(row, column)) continue;
-      if (column >= tail) {
-        int to_write = 0;
-        for (int c = column; c < COLUMNS; ++c) to_write += changed(row, c) ? 1 : 0;
-        if (to_write >= ERASE_AT_LEAST) {
-          go_to(out, next, row, column);
-          use_style(out, style_at(column));
-          out += "\x1b[K";  // the cursor stays where it is
-          break;
-        }
-      }
-      const ShownCell& cell = cells[column];
-      go_to(out, next, row, column);
-      use_style(out, style_at(column));
-      cp437::append_utf8(out, cp437_glyph(cell.ch));
-      // The last column does not advance with autowrap off, and some fonts draw the symbols of
-      // 01h-1Fh two cells wide: the column is positioned afresh after them.
-      place_.column =
-          column == COLUMNS - 1 || is_symbol(cell.ch) ? -1 : view_.terminal_column(column + 1);
-    }
-  }
+  for (int row = view_.first_row; row < view_.first_row + view_.rows; ++row)
+    write_row(out, want, row);
 
   const ShownCursor& cursor = next.cursor;
   const bool visible = cursor.visible && view_.shows_row(cursor.row);
   if (visible) {
     const CursorPlace at{view_.terminal_row(cursor.row), view_.terminal_column(cursor.column)};
-    out += cursor_move(place_, at.row, at.column);
-    place_ = at;
+    out += move(term_, want, at.row, at.column);
+    term_.place = at;
     if (caps_.xterm_modes && cursor_shape_ != cursor.shape) {
       out += "\x1b[" + std::to_string(cursor.shape) + " q";
       cursor_shape_ = cursor.shape;
@@ -159,8 +340,8 @@ std::string ScreenRenderer::frame(const ScreenImage& next, const View& view) {
     out += "\x1b[?25l";
   }
   cursor_visible_ = visible;
-
-  shown_ = next;
+  painted_ = true;
+  shown_keys_ = want.row_keys;
   return out;
 }
 

@@ -1,7 +1,10 @@
 // Mirrors the emulated PC's 80x25 text screen to the terminal, in the view the terminal's size
-// allows. The renderer keeps a shadow copy of what the terminal shows and writes only the cells
-// that differ, the colour codes only where the style changes, and the cursor only when it moved
-// or changed; a frame is one string, which the caller hands to the terminal in one write.
+// allows, in few bytes. The renderer keeps a shadow copy of what the terminal shows and writes
+// only the cells that differ: page rows that moved are scrolled by the terminal (a scroll region
+// over them, which then stays, or insert and delete line), the status row never; blanks are
+// erased where the terminal erases in the background colour (the first frame in the page's);
+// the cursor takes the cheapest way to each change, the colour codes come only where the style
+// changes. A frame is one string, which the caller hands to the terminal in one write.
 #pragma once
 
 #include <stdint.h>
@@ -13,16 +16,11 @@
 #include "frontends/terminal/cell_style.h"
 #include "frontends/terminal/cursor_moves.h"
 #include "frontends/terminal/screen_view.h"
+#include "frontends/terminal/shown_cell.h"
 #include "frontends/terminal/terminal_capabilities.h"
 #include "platform/emu/machine.h"
 
 namespace terminal {
-
-struct ShownCell {
-  uint8_t ch = 0x20;  // CP437; the blank of 00h and of invisible cells is 20h
-  CellStyle style;
-  bool operator==(const ShownCell&) const = default;
-};
 
 // DECSCUSR shapes; the PC's cursor blinks.
 constexpr uint8_t CURSOR_BLOCK = 1;
@@ -51,8 +49,9 @@ uint8_t cursor_shape(uint8_t start_line, uint8_t end_line, uint8_t height);
 
 class ScreenRenderer {
  public:
-  // What the terminal can do decides the colour codes (16 colours or bold for bright), whether a
-  // blank end of a row may be erased (bce) and whether the cursor's shape is set.
+  // What the terminal can do decides the colour codes (16 colours or bold for bright), how
+  // blanks are erased (bce, ECH), how rows are scrolled (a scroll region, insert and delete
+  // line), which moves are used (TABs, CHA, VPA) and whether the cursor's shape is set.
   explicit ScreenRenderer(const TerminalCapabilities& caps = {}) : caps_(caps) {}
 
   // The bytes that turn what the terminal shows into next, seen through view; empty when nothing
@@ -63,16 +62,56 @@ class ScreenRenderer {
   void invalidate();
 
  private:
-  // Takes the cursor to screen cell (row, column) the shortest way: a move, or writing again the
-  // unchanged cells in between.
-  void go_to(std::string& out, const ScreenImage& next, int row, int column);
-  void use_style(std::string& out, const CellStyle& style);
+  struct Region {  // a scroll region, in terminal rows
+    int top, bottom;
+    bool operator==(const Region&) const = default;
+  };
+  // The terminal's state as far as the bytes written so far go.
+  struct Terminal {
+    CursorPlace place;             // in the terminal's rows and columns
+    std::optional<CellStyle> pen;  // its SGR state, as it shows (as_shown)
+    std::optional<Region> region;  // none: the whole screen
+  };
+  struct Wanted;
+  struct Scroll;
+
+  void repaint(std::string& out, const Wanted& want);
+  void scroll_if_cheaper(std::string& out, const Wanted& want);
+  std::optional<Scroll> plan_scroll(const Wanted& want, int k) const;
+  // Erases a run of page rows at once (lines deleted and inserted) where that spares more
+  // bytes than it takes.
+  void erase_rows_if_cheaper(std::string& out, const Wanted& want);
+  // Roughly the bytes that write row as wanted over shown_row, and over the row erased.
+  struct RowCosts {
+    int over_shown, over_erased;
+  };
+  RowCosts row_costs(const Wanted& want, int row, int shown_row) const;
+  void write_row(std::string& out, const Wanted& want, int row);
+  // Erases the blanks from (row, column) on where that is shorter than writing them: the
+  // column to go on from, or nothing when they are to be written.
+  std::optional<int> erase_blanks(std::string& out, const Wanted& want, int row, int column);
+
+  // The bytes of a move (to terminal row and column), the pen a cell is written in, reaching
+  // a cell in a pen, and a cell written, from the state t, which they advance; the shadow is not
+  // touched.
+  std::string move(const Terminal& t, const Wanted& want, int row, int column) const;
+  CellStyle pen_for(const Terminal& t, const Wanted& want, int row, int column) const;
+  std::string reach(Terminal& t, const Wanted& want, int row, int column,
+                    const CellStyle& pen) const;
+  std::string write_cell(Terminal& t, const Wanted& want, int row, int column) const;
+  MoveRules move_rules(const Terminal& t) const;
+  bool changed(const Wanted& want, int row, int column) const;
+  int next_change(const Wanted& want, int row, int column) const;
 
   TerminalCapabilities caps_;
   View view_;
-  std::optional<ScreenImage> shown_;
-  std::optional<CellStyle> style_;  // the terminal's current SGR state
-  CursorPlace place_;               // in the terminal's rows and columns
+  // What the terminal shows in the view's cells (0 where not known), valid while painted_.
+  bool painted_ = false;
+  std::array<Look, COLUMNS * ROWS> shown_{};
+  // The row keys of what the view shows after the last frame (it shows that frame's rows).
+  std::array<uint64_t, ROWS> shown_keys_{};
+  Terminal term_;
+  bool region_unknown_ = false;  // a region was set before the terminal was lost
   std::optional<bool> cursor_visible_;
   std::optional<uint8_t> cursor_shape_;
 };

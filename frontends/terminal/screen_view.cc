@@ -56,6 +56,7 @@ std::optional<View> view_for(TerminalSize size, bool cursor_in_last_row) {
   view.top = (size.rows - view.rows) / 2;
   view.left = (size.columns - COLUMNS) / 2;
   view.to_right_edge = view.left + COLUMNS == size.columns;
+  view.to_bottom_edge = view.top + view.rows == size.rows;
   return view;
 }
 

@@ -24,6 +24,8 @@ struct View {
   int left = 0;
   // The view's last column is the terminal's: erasing to the end of a row stays inside it.
   bool to_right_edge = true;
+  // The view's last row is the terminal's.
+  bool to_bottom_edge = true;
   bool operator==(const View&) const = default;
 
   int terminal_row(int screen_row) const { return top + screen_row - first_row; }
@@ -31,6 +33,10 @@ struct View {
   bool shows_row(int screen_row) const {
     return screen_row >= first_row && screen_row < first_row + rows;
   }
+  // The view covers the whole terminal: nothing around it to keep in the terminal's colours.
+  bool fills_terminal() const { return top == 0 && left == 0 && to_right_edge && to_bottom_edge; }
+  // It spans the terminal's width: whole lines of the terminal are its rows.
+  bool spans_width() const { return left == 0 && to_right_edge; }
 };
 
 // The view for a terminal of this size; nothing when it is too small (under 80x24). With 24

@@ -17,13 +17,14 @@ TEST(ScreenView, TheScreenWholeAndCentredOr24RowsOfIt) {
     bool cursor_in_last_row;
     std::optional<View> view;
   } cases[] = {
-      {{80, 25}, false, View{0, 25, 0, 0, true}},
-      {{80, 25}, true, View{0, 25, 0, 0, true}},
-      {{80, 24}, false, View{0, 24, 0, 0, true}},  // the page rows
-      {{80, 24}, true, View{1, 24, 0, 0, true}},   // a prompt in row 24
-      {{100, 30}, false, View{0, 25, 2, 10, false}},
-      {{81, 26}, false, View{0, 25, 0, 0, false}},
-      {{120, 24}, true, View{1, 24, 0, 20, false}},
+      {{80, 25}, false, View{0, 25, 0, 0, true, true}},
+      {{80, 25}, true, View{0, 25, 0, 0, true, true}},
+      {{80, 24}, false, View{0, 24, 0, 0, true, true}},  // the page rows
+      {{80, 24}, true, View{1, 24, 0, 0, true, true}},   // a prompt in row 24
+      {{100, 30}, false, View{0, 25, 2, 10, false, false}},
+      {{81, 26}, false, View{0, 25, 0, 0, false, false}},
+      {{80, 27}, false, View{0, 25, 1, 0, true, false}},
+      {{120, 24}, true, View{1, 24, 0, 20, false, true}},
       {{79, 25}, false, std::nullopt},
       {{80, 23}, false, std::nullopt},
   };
@@ -36,6 +37,11 @@ TEST(ScreenView, TheScreenWholeAndCentredOr24RowsOfIt) {
   EXPECT_EQ(prompt.terminal_column(79), 89);
   EXPECT_FALSE(prompt.shows_row(0));
   EXPECT_TRUE(prompt.shows_row(24));
+  EXPECT_FALSE(prompt.fills_terminal());
+  EXPECT_TRUE(view_for({80, 24}, true)->fills_terminal());
+  EXPECT_FALSE(view_for({80, 27}, false)->fills_terminal());
+  EXPECT_TRUE(view_for({80, 27}, false)->spans_width());
+  EXPECT_FALSE(view_for({81, 25}, false)->spans_width());
 }
 
 TEST(SizeNotice, SaysWhatIsNeededAndHowToEndWithinTheTerminal) {

@@ -17,6 +17,14 @@ std::string leave_sequence(const TerminalCapabilities& caps) {
   out += "\x1b[?1l\x1b>\x1b[0m";
   if (caps.xterm_modes) out += "\x1b[0 q";
   out += "\x1b[?25h\x1b[?7h";
+  // The renderer's scroll region, if it set one, back to the whole screen; setting it homes the
+  // cursor, which is saved and restored around it (leaving tmux's alternate screen after a
+  // resize lays the user's screen out by where the cursor is).
+  if (caps.scroll_region)
+    out +=
+        "\x1b"
+        "7\x1b[r\x1b"
+        "8";
   out += caps.enter_screen.empty() ? caps.clear_screen : caps.leave_screen;
   return out;
 }

@@ -38,6 +38,16 @@ TEST(TerminalModes, LeavingUndoesEveryModeTheStartSets) {
   EXPECT_EQ(leave.size() - leave.rfind("\x1b[?1049l"), std::string("\x1b[?1049l").size());
   for (const char* also : {"\x1b[?1l", "\x1b>", "\x1b[0m", "\x1b[0 q"})
     EXPECT_NE(leave.find(also), std::string::npos) << also;
+  // The renderer's scroll region is not the shell's: the whole screen again, the cursor kept
+  // where it was, before the user's screen comes back (a terminal without regions gets no such
+  // code).
+  EXPECT_LT(leave.find("\x1b"
+                       "7\x1b[r\x1b"
+                       "8"),
+            leave.rfind("\x1b[?1049l"));
+  TerminalCapabilities no_region = xterm;
+  no_region.scroll_region = false;
+  EXPECT_EQ(leave_sequence(no_region).find("\x1b[r"), std::string::npos);
   // Without the mouse, no reporting is switched on.
   EXPECT_EQ(enter_sequence(xterm, /*mouse=*/false).find("\x1b[?100"), std::string::npos);
 }

@@ -271,7 +271,9 @@ case "$case" in
     until_true "the centred first page" centred_page_from 0 3 10
     [ "$(row 27)" = "          $status_row" ] || fail "status row: '$(row 27)'"
     tm capture-pane -p -e -t 0 -S 0 -E 2 | grep -q $'\e\[' && fail "colours above the screen"
-    tm capture-pane -p -e -t 0 -S 3 -E 3 | grep -q $'^          \e\[' || fail "colours left of the screen"
+    # (Row 4: capture-pane leaves out the erased cells at a row's end, whatever their colour,
+    # and row 3 is all blanks.)
+    tm capture-pane -p -e -t 0 -S 4 -E 4 | grep -q $'^          \e\[' || fail "colours left of the screen"
     bytes $'\e[<0;50;15M\e[<0;50;15m'
     until_true "the second page after a click" centred_page_from 24 3 10
     tm send-keys -t 0 Escape
