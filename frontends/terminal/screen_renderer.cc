@@ -1,6 +1,7 @@
 #include "frontends/terminal/screen_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "frontends/terminal/renderer_parts.h"
@@ -23,14 +24,20 @@ ScreenImage screen_image(const emu::Machine& machine) {
   ScreenImage image;
   const bool mono = machine.active_segment() == VIDEO_MONO;
   const bool blink = !machine.blink_disabled();
-  for (int row = 0; row < ROWS; ++row) {
-    for (int column = 0; column < COLUMNS; ++column) {
-      const emu::Cell cell = machine.cell(row, column);
-      const CellLook look = mono ? mono_look(cell.attr, blink) : colour_look(cell.attr, blink);
-      ShownCell& shown = image.cells[static_cast<size_t>(row * COLUMNS + column)];
-      shown.ch = look.visible && cell.ch != 0x00 ? cell.ch : 0x20;
-      shown.style = look.style;
-    }
+  // A look per attribute byte, not per cell: a frame has 2,000 cells and few attributes.
+  std::array<CellLook, 256> looks;
+  for (size_t attr = 0; attr < looks.size(); ++attr) {
+    const auto a = static_cast<uint8_t>(attr);
+    looks[attr] = mono ? mono_look(a, blink) : colour_look(a, blink);
+  }
+  // The shown memory read straight: the screen's cells, character then attribute byte.
+  static_assert(COLUMNS * ROWS * 2 <= emu::Machine::VIDEO_BYTES);
+  const auto& memory = mono ? machine.mono_memory : machine.colour_memory;
+  for (size_t i = 0; i < image.cells.size(); ++i) {
+    const uint8_t ch = memory[2 * i];
+    const CellLook& look = looks[memory[2 * i + 1]];
+    image.cells[i].ch = look.visible && ch != 0x00 ? ch : 0x20;
+    image.cells[i].style = look.style;
   }
   ShownCursor& cursor = image.cursor;
   cursor.visible =
