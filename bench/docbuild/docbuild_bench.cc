@@ -108,9 +108,8 @@ int main(int argc, char** argv) {
     const std::string line = "Eine Zeile mit sechzig Zeichen, wie ein Autor sie schreibt.\n";
     for (size_t i = 0; i < b.size(); ++i) b[i] = line[i % line.size()];
   });
-  write_file(newlines_file, HUNDRED_MB, [](std::string& b, std::mt19937&) {
-    std::fill(b.begin(), b.end(), '\n');
-  });
+  write_file(newlines_file, HUNDRED_MB,
+             [](std::string& b, std::mt19937&) { std::fill(b.begin(), b.end(), '\n'); });
 
   struct Input {
     const char* label;
@@ -131,8 +130,8 @@ int main(int argc, char** argv) {
     std::vector<double> seconds;
     int status = 0;
     for (int i = 0; i < runs; ++i) {
-      const Sample s = run(docbuild, {"--program", "pageview", "--target", input.target, "-o", out,
-                                      input.path});
+      const Sample s =
+          run(docbuild, {"--program", "pageview", "--target", input.target, "-o", out, input.path});
       rss.push_back(s.max_rss_kib);
       seconds.push_back(s.seconds);
       status = s.status;
