@@ -188,15 +188,6 @@ void (*entry(Program program))() {
 
 }  // namespace
 
-std::string_view program_name(Program program) {
-  switch (program) {
-    case Program::pageview: return "pageview";
-    case Program::listview: return "listview";
-    case Program::listprint: return "listprint";
-  }
-  return "?";
-}
-
 void read_machine_setup(ByteReader& in, RunSetup& setup) {
   const uint8_t b = in.byte();
   constexpr emu::Display DISPLAYS[] = {emu::Display::ega_colour, emu::Display::ega_mono,

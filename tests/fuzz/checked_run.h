@@ -14,13 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "image_check/image_check.h"
 #include "platform/emu/machine.h"
 #include "tests/fuzz/byte_reader.h"
 
 namespace fuzz {
 
-enum class Program { pageview, listview, listprint };
-std::string_view program_name(Program program);
+using image_check::Program;
+using image_check::program_name;
 
 // Failures the memory devices are told to give; none by default.
 struct DeviceFaults {
