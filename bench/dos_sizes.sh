@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The DOS programs' sizes from their linker maps: code and data (records_start - 45) against the
 # original programs, and the largest document each program's .EXE files accept (the room for
 # line records between records_start and .bss). Prints table rows and notes as pty_bench does:

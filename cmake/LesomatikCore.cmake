@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Core libraries are compiled twice: once for the host (a static library that tests and the
 # terminal programs link), once with the 16-bit real-mode flags below, which is what the DOS
 # programs are made of. The second compile runs as part of the default build, so a core change

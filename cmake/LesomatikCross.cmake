@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The terminal runtimes for other machines, so that docbuild --arch can make a program for them.
 # Each is a second build of this source tree with that machine's cross compiler, which makes only
 # the runtimes (nothing else of it could run here) and puts them into this build's

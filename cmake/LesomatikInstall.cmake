@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts under the prefix (DESTDIR honoured), and the Debian package made of
 # the same (`cpack -G DEB`):
 #   bin/docbuild

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where the build puts what docbuild copies: one tree, lib/lesomatik/ beside bin/, laid out as
 # an installed tree is, so that docbuild's one rule (tools/docbuild/runtime_lookup.h) finds its
 # runtimes in both:

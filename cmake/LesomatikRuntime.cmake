@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # How a runtime (the prebuilt program docbuild copies a document into) is linked. Outside
 # sanitizer builds it is a static PIE: no shared library at all, the C library and the C++ library
 # built in, so that a program an author sends runs on any Linux of its machine, whatever that

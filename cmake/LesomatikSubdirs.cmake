@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Adds every direct sub-folder of DIR that holds a CMakeLists.txt, in name order.
 function(lesomatik_add_subdirs dir)
   file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when the 16-bit core objects refer to anything but each other and the platform seam.
 # The seam is every function declared in platform/platform.h (prefixes dos_, bios_, video_,
 # port_, mouse_, program_); memcpy, memset, memmove and memcmp may be emitted by the compiler

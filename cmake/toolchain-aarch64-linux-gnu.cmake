@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's cross compiler for 64-bit ARM (g++-aarch64-linux-gnu); the arm64 libraries come from
 # the multiarch packages of the same release (libfoo-dev:arm64, in /usr/lib/aarch64-linux-gnu).
 set(CMAKE_SYSTEM_NAME Linux)

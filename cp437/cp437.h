@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437, the character set of the PC text screen and of every document line: the glyph
 // of each byte in Unicode, the byte of a glyph, and UTF-8 both ways.
 #pragma once

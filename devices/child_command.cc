@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spawning the printer command with a pipe on its standard input, and reaping or ending it.
 #include "devices/child_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A command that reads bytes on its standard input: the printer's `|command` and the spooler.
 #pragma once
 

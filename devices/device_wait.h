@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a device waits. No device blocks the program in a system call: its descriptors do not
 // block, and where one must wait (a full pipe, a slow printer, a command that has not exited
 // yet) it waits here. The front end installs a hook that waits on the device and the user's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS error codes for the host's system errors.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A print command ends with the program, also when a signal ends it: were the command left
 // running, the end of its input would look like the end of the job, and a spooler would print
 // the half it got.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Created files: refused unless plain names, never through a symbolic link, and in place only
 // once fully written, so a failure never leaves a partial file or spoils an earlier one.
 #include "devices/export_files.h"

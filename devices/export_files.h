@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files created through DOS 3Ch on a Unix host: plain names in the current directory, whose
 // content appears at the name only when the file is closed whole (devices::ReplacingFile).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's Devices: the printer and the export files behind the emulated PC's handles.
 #include "devices/host_devices.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer (handle 4) and the export files of the programs on a Unix host.
 #pragma once
 

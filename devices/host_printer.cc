@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer on a Unix host: the spooler's client, a command fed through a pipe, or a file or
 // device.
 #include "devices/host_printer.h"

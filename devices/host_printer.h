@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Handle 4 on a Unix host: one print job per print command, sent where LESOMATIK_PRINTER says.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "devices/host_text.h"
 
 #include "cp437/cp437.h"

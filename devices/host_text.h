@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text that leaves the programs on a Unix host: the DOS bytes as they are (CP437, CR LF), or
 // UTF-8 in the form each kind of output needs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "devices/host_text.h"
 
 #include <string>

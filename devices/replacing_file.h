@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file that replaces its name only once it is complete: the content is written to a file with
 // no name (Linux O_TMPFILE) in the target's directory, synced, then given a name and renamed over
 // the target in one step. Until then nothing is seen at the name, no half-written file either,

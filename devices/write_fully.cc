@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "devices/write_fully.h"
 
 #include <unistd.h>

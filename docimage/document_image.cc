@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "docimage/document_image.h"
 
 #include "platform/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document a program carries inside its own image: a header of display settings at image
 // bytes 3 to 44 and the lines as length-prefixed records from records_start to the end of the
 // image. The document is read in place and never written; nothing is copied out of it except one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // find_line and expand_line on images the emulated PC loads.
 #include "docimage/document_image.h"
 

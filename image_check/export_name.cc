@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image_check/export_name.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The export file name a document header carries: a plain DOS file name that pageview creates in
 // the current directory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image_check/image_check.h"
 
 #include <bit>

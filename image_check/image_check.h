@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one check of a document image: every rule a program relies on, read from the image's own
 // bytes through DocumentHeader. docbuild runs it on each image before writing it; each runtime
 // runs it on its own document before the machine starts, because the core trusts its image and

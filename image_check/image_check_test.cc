@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image check finds each broken rule in an image's bytes and names it.
 #include "image_check/image_check.h"
 

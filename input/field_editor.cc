@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/field_editor.h"
 
 #include "input/key_event.h"

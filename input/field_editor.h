@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-line entry on the status row: reads keys through DOS, echoes the accepted ones at the
 // cursor, handles Backspace, Enter and ESC, and ends by itself when the field is full. It serves
 // the page number (page_field) and the search text (search_field).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field editor on the emulated PC: what is stored, echoed and rubbed out, and how an entry
 // ends.
 #include "input/field_editor.h"

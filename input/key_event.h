@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One key or mouse action as the programs see it, and the reader that merges the keyboard and
 // the mouse into one stream of them.
 #pragma once

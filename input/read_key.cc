@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key reader: the keyboard through DOS first, then the mouse mapped to key events.
 #include "input/key_event.h"
 #include "platform/platform.h"

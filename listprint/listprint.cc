@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // listprint: the title and the question on the console, and the document on the printer
 // after a yes.
 #include "listprint/listprint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // listprint: the print-only program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // listview: start-up, main loop and the exit sequence of the compact viewer.
 #include "listview/listview.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // listview: the compact viewer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // listview's key table. 1Bh is tested first on the code alone, then the kind of key, then the
 // extended codes; every new page start is 0, page_top, or a proposal through clamp_line.
 #include "listview/listview_keys.h"

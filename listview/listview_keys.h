@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // listview's key table: what one key event does to the paging state.
 #pragma once
 

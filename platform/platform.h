@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform seam: every DOS, BIOS, video-memory, port and mouse-driver service that the
 // programs' core calls, and nothing else. The core is written against these declarations only.
 //

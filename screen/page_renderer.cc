@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page renderer: document lines straight into text video memory, with the colour markup.
 #include "platform/platform.h"
 #include "screen/screen.h"

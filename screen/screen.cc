@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen variables, cursor operations, the status row and standard output.
 #include "screen/screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen layer: where text video memory lies, the start-up and exit clears, the page and
 // line renderer, the status row and the hardware cursor. The page body goes straight into video
 // memory, the status row cell by cell through the video BIOS, prompts through DOS standard output

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where video memory lies, and the whole-screen and text-area clears.
 #include "platform/platform.h"
 #include "screen/screen.h"

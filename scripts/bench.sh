@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the benchmark suite and prints its one table: pageview against less in an 80x25
 # pseudo-terminal (bench/pty), every kind of screen change against its byte limit and over slow
 # lines (bench/limit), the core's instructions on the emulated PC (bench/core), the DOS

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds into build/ (programs in build/bin/).
 set -euo pipefail
 cd "$(dirname "$0")/.."

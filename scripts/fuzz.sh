@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) in build-fuzz/ and runs each for
 # SECONDS (default 5), several at once, on a working corpus in build-fuzz/corpus/<target>/: the
 # seed corpus of tests/fuzz/<target>/ and whatever earlier runs here added (the repository is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building and testing Lesomatik needs on a Debian 12 machine.
 # Safe to run again: it asks apt only for packages that are missing.
 set -euo pipefail

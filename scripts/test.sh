@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything (the 16-bit core check included) and runs every
 # test; then builds the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs it once more. Any failure or sanitizer report fails the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The case fold of the search: the letters of code page 437 that have a small and a capital
 // form are compared without regard to case, as a German reader types them.
 #pragma once

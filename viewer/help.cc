@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F1: the help window over the upper left of the page, until ESC or a right click.
 #include "viewer/help.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help box in CP437: single-line box drawing (DA C4 BF B3 C3 B4 C0 D9), and the arrows 18h
 // and 19h for the picture keys. The escapes are split from the text that follows them so that no
 // letter is read as one more hex digit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help box of pageview's F1 window, as the CP437 bytes written to the console.
 #pragma once
 

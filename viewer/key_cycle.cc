@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "viewer/key_cycle.h"
 
 #include "viewer/help.h"

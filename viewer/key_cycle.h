@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pageview's key cycle: one key event from reading to its effect.
 #pragma once
 

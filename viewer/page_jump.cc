@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "viewer/page_jump.h"
 
 #include "platform/platform.h"

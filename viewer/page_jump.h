@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page jump: a digit key opens the page prompt on the status row and moves to the page
 // typed; any other ordinary key without a command lets the page on screen stand.
 #pragma once

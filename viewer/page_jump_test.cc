@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page arithmetic of the page jump: digits to a page number, a page number to its first line.
 #include "viewer/page_jump.h"
 

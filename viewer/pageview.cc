@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pageview: start-up, main loop and the end of the program.
 #include "viewer/pageview.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pageview: start-up, main loop and end of the full viewer.
 #pragma once
 

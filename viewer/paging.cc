@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The paging state shared by the viewers, and the line clamp.
 #include "docimage/document_image.h"
 #include "input/key_event.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Alt-P prints the document on the DOS printer, Alt-D writes it as a text file named by the
 // header. Both ask first, on a cleared text area, and end with the page drawn again.
 #include "viewer/print_export.h"

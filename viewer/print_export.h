@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing and text export: the whole document, expanded, line by line to a DOS handle.
 #pragma once
 

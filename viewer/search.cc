@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "viewer/search.h"
 
 #include "platform/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text search and the hit highlight: a typed text looked for line by line with the case of
 // its letters folded, continued after the last hit, wrapped once to the top, and its cells
 // recoloured on the page; F2 and F3 look for the anchor bytes 00h and FFh.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pure parts of the search: folding, matching within one line, and the screen column and
 // colour of a hit.
 #include "viewer/search.h"

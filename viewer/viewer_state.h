@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The paging state of a viewer, alive for the whole run, and the line clamp. Shared by pageview
 // and listview (which never uses restore_pending).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Google Benchmark of the core on the emulated PC: one full search pass over info.txt and one
 // draw_page of its first and of its last page. Wall time per operation; the instruction counts
 // of the same work come from count_instructions under callgrind.

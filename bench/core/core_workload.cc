@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/core/core_workload.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two pieces of core work the instruction figures are taken from, run on the emulated PC:
 // one full search pass over a document and one draw_page. Shared by the Google Benchmark binary
 // and the callgrind driver, so both measure the same thing.

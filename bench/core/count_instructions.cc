@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts the instructions of exactly one piece of core work under callgrind:
 //   valgrind --tool=callgrind --instr-atstart=no count_instructions search|draw-first|draw-last
 // The start-up runs uninstrumented; only the one call between the two requests is counted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // docbuild_bench --docbuild PATH --document PATH [--runs N]: runs docbuild on inputs of every
 // size and kind and prints, as rows of scripts/bench.sh's table, the peak memory (the child's
 // ru_maxrss from wait4) and the wall time of each: /dev/zero, /dev/urandom, 100 MB of random

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/limit/ideal_renderer.h"
 
 #include <algorithm>

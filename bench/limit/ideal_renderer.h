@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The physical limit of a screen change: the fewest bytes found that take a terminal from what it
 // shows to what it is to show, given the cursor and the pen it has, with the sequences that
 // xterm, VTE, kitty and tmux all understand:

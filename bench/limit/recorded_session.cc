@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/limit/recorded_session.h"
 
 namespace limit {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program in its pseudo-terminal, with a terminal emulator shown everything it writes: each key
 // gives one screen change, recorded with the screen before and after and the bytes between.
 #pragma once

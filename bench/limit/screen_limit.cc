@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screen_limit: the bytes of every kind of screen change against the physical limit (the fewest
 // bytes that give the same screen, bench/limit/ideal_renderer.h), for pageview and listview and
 // for less on the same documents; and the time to a complete frame over slow serial lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/pty/frame_anatomy.h"
 
 namespace ptybench {

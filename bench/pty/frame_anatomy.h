@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the bytes of one frame are made of: control sequences, blanks and the rest (glyphs), so
 // that a difference in bytes per page can be explained, not only measured.
 #pragma once

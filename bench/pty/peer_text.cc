@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/pty/peer_text.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document as the peer viewer is shown it: the text of every cell that pageview's page
 // shows, as UTF-8. TABs are 8 blanks (as pageview draws them), the markup characters of pairs 1
 // to 3 are removed (on pageview's screen they change the colour and take no cell), the anchors

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/pty/proc_stats.h"
 
 #include <dirent.h>

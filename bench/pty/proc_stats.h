@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the kernel knows of a running process: CPU time used and peak memory.
 #pragma once
 

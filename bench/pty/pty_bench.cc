@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pty_bench: pageview against less in the same 80x25 pseudo-terminal, pair by pair.
 //
 //   pty_bench --ours build/bin/pageview-info --image build/documents/info.img [--peer

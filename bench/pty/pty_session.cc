@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/pty/pty_session.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One program running in its own 80x25 pseudo-terminal, as a user's terminal would run it: the
 // bench writes keys to the master side and reads everything the program writes to the screen.
 #pragma once

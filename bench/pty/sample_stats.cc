@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/pty/sample_stats.h"
 
 #include <algorithm>

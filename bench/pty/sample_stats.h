@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Median and spread of a series of measurements, and their wording in the results table.
 #pragma once
 

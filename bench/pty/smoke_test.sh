@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that the pty driver itself works: a 30-line document compiled into a pageview program,
 # driven against less with the smallest counts. Nothing is timed against a limit; it only has to
 # print every row. Exit 77 (skipped) when less is not installed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/pty/terminal_figures.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal figures of pageview against its peer (less), each taken pair by pair in one run:
 // a measurement of ours, then the same of the peer, and so on. Every figure becomes one row of
 // the results table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Soak: each program on the emulated PC with its delivered document and a long stream of random
 // keys, mouse actions and answers (10^6 by default), every rule of a run checked as in the
 // fuzzers (tests/fuzz/checked_run.h). A program that ends (ESC, a right click, Ctrl-C, a device

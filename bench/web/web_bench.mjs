@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web pages' figures, as rows of scripts/bench.sh's table (tab-separated: "row", figure,
 // ours, peer, ratio, target, verdict): the size of each program's page without a document, and
 // in headless Chromium the time from a page's navigation to its first complete frame and from

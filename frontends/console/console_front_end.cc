@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/console/console_front_end.h"
 
 #include <unistd.h>

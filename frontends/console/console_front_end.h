@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console front end as the runtime shell uses it (listprint): the machine's console output
 // on standard output, its keys from the terminal or from piped input.
 #pragma once

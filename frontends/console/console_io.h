@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS standard output and keyboard input of a console program: the machine's console output
 // goes to stdout, and the keys it waits for come from the terminal or from piped input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CP437 as a UTF-8 terminal shows it.
 #include "frontends/console/cp437_text.h"
 

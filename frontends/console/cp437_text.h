@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CP437 console output as a UTF-8 terminal shows it.
 #pragma once
 

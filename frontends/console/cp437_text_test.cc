@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/console/cp437_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/console/raw_terminal.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal switched to raw input for one key, and switched back whatever happens: at the end
 // of the scope, and on a signal that ends the program.
 #pragma once

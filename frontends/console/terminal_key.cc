@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal key sequences (xterm, VT220 and their kin) to DOS key bytes, one key at a time.
 #include "frontends/console/terminal_key.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One key as a terminal sends it, turned into the bytes DOS gives for it. The terminal front
 // end's decoder reads the sequences; what it drops still answers a console program's question.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/console/terminal_key.h"
 
 #include <gtest/gtest.h>

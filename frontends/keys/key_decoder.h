@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the bytes an xterm-compatible terminal sends into what a PC keyboard and mouse would
 // give: DOS bytes (an extended key as 00h and its scan code) and mouse reports.
 //

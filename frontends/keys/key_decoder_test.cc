@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/keys/key_decoder.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two questions a reader can ask a program on its command line, what it is (--help) and
 // which version (--version), answered before the document is looked at. Every other argument
 // is ignored, as the DOS program ignores its command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/runtime/command_line.h"
 
 #include <gtest/gtest.h>

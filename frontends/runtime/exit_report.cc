@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/runtime/exit_report.h"
 
 namespace runtime {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a program tells its user, and the status it ends with, when it refuses to start and when
 // it has run: one place for every front end. The native shell writes the lines to stderr with
 // the program's name in front; a front end without a process shows them its own way.

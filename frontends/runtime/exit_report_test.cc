@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exit status and the lines told for each way a run can end.
 #include "frontends/runtime/exit_report.h"
 

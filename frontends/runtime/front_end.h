@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a program meets its user: the terminal's full screen (frontends/terminal) or the console's
 // lines (frontends/console). The shell (program_shell.h) calls prepare, then begin, runs the
 // program on the machine, then end, each once; after a refusal it calls nothing more.

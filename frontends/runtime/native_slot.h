@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slot in a terminal program's executable that carries its document image. A runtime is
 // built with an empty slot; `docbuild --target native` copies the runtime and writes the image
 // into the copy's slot, so an author needs no C++ compiler to make a program.

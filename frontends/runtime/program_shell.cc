@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/runtime/program_shell.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One program's executable from start to exit status, the same for every program and front
 // end: the document from the image slot and its check, the configuration, the machine and its
 // devices, the run with the front end, the exit report.

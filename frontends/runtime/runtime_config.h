@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a program takes from its environment before it starts: the display (LESOMATIK_VIDEO), the
 // mouse (LESOMATIK_MOUSE), the text it writes (LESOMATIK_TEXT, read with the devices' settings)
 // and the name it calls itself by.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/runtime/runtime_config.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One program's runtime: its image slot, its entry and its front end. Compiled once per runtime,
 // with LESOMATIK_SLOT_PROGRAM (a SlotProgram name), LESOMATIK_PROGRAM_ENTRY (the program's main
 // procedure), LESOMATIK_PROGRAM_HEADER (the header that declares it), LESOMATIK_FRONT_END (the

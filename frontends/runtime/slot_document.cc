@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/runtime/slot_document.h"
 
 #include "frontends/runtime/exit_report.h"

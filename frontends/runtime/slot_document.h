@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document in a runtime's image slot (native_slot.h), read and checked before the machine
 // gets it: the core trusts its image, so a damaged program file must stop here.
 #pragma once

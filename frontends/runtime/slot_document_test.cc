@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slot's document reaches the machine only whole: every way a slot can be damaged is
 // refused with a message that names it.
 #include "frontends/runtime/slot_document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a PC text attribute looks in the terminal: the colour adapters' 16 foreground and 16
 // background colours, or the monochrome adapter's normal, bright, underlined, reverse and
 // invisible text; and the SGR codes that switch from one look to another.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CP437 character set as the terminal shows it: each of the 256 bytes as one Unicode glyph.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/terminal/cp437_glyphs.h"
 
 #include <gtest/gtest.h>

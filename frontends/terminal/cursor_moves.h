@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cheapest way to move the terminal's cursor: a full position (CUP), or, where the renderer
 // knows where the cursor is, CR, LF, reverse index, BS, the moves along a row or a column, TABs,
 // a column or a row addressed alone, and writing again cells that already show what they should.

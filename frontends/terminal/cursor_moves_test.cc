@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/terminal/cursor_moves.h"
 
 #include <gtest/gtest.h>

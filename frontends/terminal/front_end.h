@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front end of the emulated PC: whenever the program waits for input, the screen
 // is brought up to date and the front end blocks on the terminal until the user gives a key or
 // a mouse action, which it hands to the machine as a PC keyboard and mouse driver would.

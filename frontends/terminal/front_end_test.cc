@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/terminal/front_end.h"
 
 #include <gtest/gtest.h>

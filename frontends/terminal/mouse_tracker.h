@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the terminal's mouse reports into what a PC mouse driver counts: presses per button,
 // the state of each button, and motion in mickeys. Motion counts only while a button is held
 // (a drag) and the wheel one row per notch: a pointer that merely passes over the window, or

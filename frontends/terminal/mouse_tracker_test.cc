@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/terminal/mouse_tracker.h"
 
 #include <gtest/gtest.h>

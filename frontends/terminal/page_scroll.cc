@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's scrolls: how far the page rows moved, how the terminal scrolls them the
 // cheapest way, and rows erased at once where that spares writing their blanks.
 #include <algorithm>

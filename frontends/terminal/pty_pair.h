@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A pseudo-terminal for the front end's tests: the slave side is the program's terminal, the
 // master side what the user's terminal emulator would see and type.
 #pragma once

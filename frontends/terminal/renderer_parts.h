@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the renderer's two halves (screen_renderer.cc: cells, moves, erases; page_scroll.cc:
 // scrolls) share. Not for other users.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mirrors the emulated PC's 80x25 text screen to the terminal, in the view the terminal's size
 // allows, in few bytes. The renderer keeps a shadow copy of what the terminal shows and writes
 // only the cells that differ: page rows that moved are scrolled by the terminal (a scroll region

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the PC's 80x25 screen stands in a terminal of any size: whole and centred in a larger
 // one (the surround in the terminal's own colours); 24 of its 25 rows in a terminal of 24 rows;
 // and, in a smaller one, a notice in place of the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/terminal/screen_view.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/terminal/scroll_match.h"
 
 #include <algorithm>

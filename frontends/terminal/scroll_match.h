@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How far the page rows moved against what the terminal shows: the shift of a band of rows that,
 // scrolled by the terminal, leaves the fewest bytes to write.
 #pragma once

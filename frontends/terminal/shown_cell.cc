@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/terminal/shown_cell.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cell as the terminal shows it, and what the renderer asks of cells: whether two look the
 // same, whether a pen writes one as it should look, which are blank, which are of unsure width,
 // and the colours to erase a stretch of them in.

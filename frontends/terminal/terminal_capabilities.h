@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the user's terminal can do, as its terminfo entry says: read once at start-up, before
 // anything is written, and handed as one plain record to the terminal session and the renderer.
 #pragma once

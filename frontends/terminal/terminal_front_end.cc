@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/terminal/terminal_front_end.h"
 
 #include <unistd.h>

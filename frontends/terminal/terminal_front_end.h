@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full-screen front end as the runtime shell uses it (pageview, listview): the user's
 // terminal on standard input and output, taken over for the run and given back at its end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal modes a program runs in, and the exact way back to the user's terminal.
 #pragma once
 

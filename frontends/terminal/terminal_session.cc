@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/terminal/terminal_session.h"
 
 #include <errno.h>

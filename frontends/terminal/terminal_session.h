@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's terminal while a program runs: raw mode and the program's screen modes on start,
 // and the user's terminal back exactly as it was at the end, on a signal that ends the process,
 // on a crash, and while the program is stopped (Ctrl-Z or SIGTSTP, as in less): on SIGCONT raw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For the renderer's tests: a terminal of any size that understands what the renderer writes
 // (the moves, TAB, BS, reverse index, SGR with bold, the erases, a scroll region with SU, SD,
 // line feed and reverse index at its margins, insert and delete line, cursor modes, UTF-8

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Base64 (RFC 4648, with padding): how the page carries its module and its document as text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of the program in its WebAssembly module. The program's key read blocks; the module is
 // built with Asyncify on the import page.wait_for_input, so a wait unwinds the program out of
 // program_run and hands the browser back its thread. Input that comes later is handed to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes a program's page runtime at build time: the page template with its styles, its scripts
 // and the program's WebAssembly module put in, and the document slot left empty for docbuild.
 // The module goes in gzip-compressed (zlib) and as base64, which the page inflates with the

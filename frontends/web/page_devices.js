@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer and the files of the page. A print job (what the program wrote to handle 4 before
 // it next reads a key, or ends) goes to the browser's print dialog as the printer would get it:
 // monospace UTF-8 text, a page break at each form feed. A created file is offered as a download

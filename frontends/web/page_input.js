@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's keys, mouse and touch as a PC keyboard and mouse driver give them to the
 // program: a key without a character as 00h and its scan code, the mouse as presses and motion
 // counted by the driver.

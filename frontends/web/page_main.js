@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page: the document it carries, the program's module, the settings from the page's address
 // (?video=ega-colour|ega-mono|cga|mda, ?mouse=off, ?text=dos), and the runs of the program, one
 // after the other when the reader starts it again.

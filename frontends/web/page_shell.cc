@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's use of the parts every front end shares with the native shell: the settings and
 // what they take (runtime_config), the check of the document before the machine gets it
 // (image_check), the words of a refusal and the report of a run's end (exit_report), and the

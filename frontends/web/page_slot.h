@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document slot of a page runtime. The build makes one page per program (module, script and
 // styles in one HTML file) with an empty slot; `docbuild --target web` writes a document into a
 // copy of it, so that an author needs no compiler to make a page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Base64 against the standard's test vectors and the slot of a page runtime: filled, read back,
 // and refused where it is not there once.
 #include <gtest/gtest.h>

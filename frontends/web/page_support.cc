@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page takes from the project's own tables through the module: the glyph of each
 // CP437 byte (cp437/) and how an attribute looks, with the terminal's rules for the colour and
 // the monochrome adapters (frontends/terminal/cell_style), so that both front ends show a cell

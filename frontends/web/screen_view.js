@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC's text screen in the page: 80x25 cells drawn from video memory on a canvas, the text of
 // the cells in a layer above it (to select, copy and read aloud), the cursor and blinking.
 

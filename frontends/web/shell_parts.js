@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page takes from the parts it shares with the native shell, through a module instance
 // of its own (frontends/web/page_shell.cc, page_support.cc): the code page's glyphs and the
 // attributes' looks, the settings and what they take, the check of the document, the words of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS (interrupt 10h, display page 0) and the equipment list (interrupt 11h) for the
 // real-mode programs. AX, BX, CX and DX are taken as lost in every video call unless they carry
 // the answer: BIOSes differ in what they leave there. Constants are loaded inside the assembly

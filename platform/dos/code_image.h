@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code image of a DOS program as the build leaves it (build/dos/<program>.bin): the program
 // image from byte 0 up to where the document's line records begin, with the layout of the image
 // in the place of the document header. docbuild --target dos reads that layout, writes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS interrupt 21h for the real-mode programs: keyboard input, console output, the handle
 // services and terminate. Every service is one INT 21h with the registers DOS documents; DOS
 // keeps every register it does not answer in.

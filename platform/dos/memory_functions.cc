@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // memcpy, memmove, memset and memcmp, which the compiler may call for record copies and clears.
 // String instructions keep them small; DF is clear (the start-up clears it and nothing sets it).
 #include <stddef.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's one segment: the image at offset 100h above the program segment prefix, the
 // line records from where the linker ended code and data, expand_buffer in the prefix's
 // command-line area.

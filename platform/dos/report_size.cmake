@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Prints a DOS code image's size at build time (and writes it to OUT): code and data from image
 # byte 45 to records_start, and the room left for the document's line records below .bss and the
 # stack, beside the figures of the original programs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text video memory, the colour adapter's ports and the mouse driver (interrupt 33h) for the
 // real-mode programs. Video memory lies outside the program's segment: it is written through FS,
 // loaded with the video segment for each write (C++ has no named address spaces). Offsets stay

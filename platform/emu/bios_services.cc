@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS (interrupt 10h) and the equipment list (interrupt 11h) on the machine. Every
 // write goes to the memory of the active display.
 #include <stddef.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS and the equipment list: writes, scrolls, cursor and what each display answers.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS console output at the BIOS cursor: the teletype rules of the console device.
 #include <stddef.h>
 

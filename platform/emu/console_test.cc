@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The teletype rules of DOS console output (02h and handle 1).
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS interrupt 21h on the machine: keyboard input with DOS's break check, console output, the
 // handle services and terminate.
 #include "platform/emu/machine.h"

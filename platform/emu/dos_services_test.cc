@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS on the machine: break handling, idle detection, console output and handle routing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's state: reset, the image, the screens as tests read them, keyboard and mouse
 // input, and the few rules the services share (waiting for input, terminating).
 #include "platform/emu/machine.h"

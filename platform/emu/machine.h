@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC: an observable machine behind the platform seam (platform/platform.h).
 //
 // It holds what the programs touch of a PC: 16 KB of text video memory at B800h and at B000h,

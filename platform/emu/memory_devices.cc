@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer and files of the tests: kept in memory, with failures to order.
 #include <algorithm>
 

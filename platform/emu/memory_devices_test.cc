@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-memory printer and files, and their failure injection.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program image seam: the loaded image and the program segment prefix of the machine.
 #include "platform/emu/machine.h"
 

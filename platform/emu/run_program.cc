@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's runner of the machine: a run waits for input through on_input_wanted and ends, as
 // a fault of the program does, by an exception that run_program catches.
 #include "platform/emu/machine.h"

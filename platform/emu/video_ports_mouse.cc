@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text video memory, the colour adapter's ports and the mouse driver (interrupt 33h) on the
 // machine. Bad video writes and unknown ports are faults of the program: the fuzzers catch them.
 #include <stdint.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Video memory writes and their faults, the colour adapter's ports, the mouse driver.
 #include <gtest/gtest.h>
 

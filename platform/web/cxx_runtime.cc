@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The little of the C++ runtime that the machine needs in the module: allocation over the C
 // library's malloc. Without exceptions a failed allocation stops the run, as running out of
 // memory would on any machine; the page reports the trap.

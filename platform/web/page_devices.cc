@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/page_devices.h"
 
 #include "platform/web/page_imports.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer and the created files of the page: every byte goes to the page, which opens the
 // browser's print dialog for a finished print job and offers a closed file as a download.
 #pragma once

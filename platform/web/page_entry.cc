@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program's entry in its WebAssembly module. Compiled once per program, with
 // LESOMATIK_PROGRAM_ENTRY (its main procedure) and LESOMATIK_PROGRAM_HEADER (the header that
 // declares it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine as the page sees it: what the module exports for the page's JavaScript to start a
 // run, hand over input and read the screen, the console and the bell.
 #include <stddef.h>

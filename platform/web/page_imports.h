@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page (its JavaScript) provides to the machine in the WebAssembly module: the wait for
 // input, the end of the run, a fault, and the printer and files. The module imports them from
 // "page"; frontends/web/page_machine.js implements them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's runner of the machine: a run waits for input in the browser and ends, as a fault
 // of the program does, by handing the end to the page, which abandons the run.
 #include "platform/emu/machine.h"

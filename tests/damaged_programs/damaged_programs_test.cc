@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every program checks its own document before it starts: a program file that docbuild made and
 // that was damaged afterwards is refused with one line on stderr and exit status 2, and the
 // terminal it was started in gets no byte and keeps its settings.

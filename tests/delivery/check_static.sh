@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # check_static.sh DOCBUILD ARCH:FILE...: each FILE (a runtime, or a program made from one) is a
 # program for ARCH that needs nothing of the system it runs on: no shared library, no program
 # interpreter. And it starts in an empty root, where a dynamic program such as DOCBUILD cannot.

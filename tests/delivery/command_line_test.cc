@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The delivered programs and the bare runtimes asked --help and --version on their command line,
 // as a reader asks a file someone sent: a short text on standard output and exit status 0, the
 // terminal and the document not touched. Any other argument leaves the program to run as it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # elsewhere.sh OUT MODE FILE...: for each FILE (a program of the build), a script OUT/<its name>
 # that runs it elsewhere than on this system as it is:
 #   root       in an empty root holding only the program (in_root.sh)

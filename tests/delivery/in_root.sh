@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # in_root.sh ROOT PROGRAM [ARG...]: runs PROGRAM (a path inside ROOT) with ROOT as its whole file
 # system, as on a system that has nothing a program could load: ROOT holds the program (and the
 # emulator that runs it, where there is one), /dev/pts, the terminal's terminfo entry, and, as

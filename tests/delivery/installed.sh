@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # installed.sh BUILD_DIR SOURCE_DIR install|package: docbuild as a user gets it, from
 # `cmake --install` under a DESTDIR, or from the Debian package (cpack) unpacked with dpkg-deb
 # into a scratch root: the installed tree holds what it must, and its docbuild, which finds its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # manuals.sh MAN_DIR SOURCE_DIR DOCBUILD: the manual pages render without a warning, as man
 # shows them and through groff's own checks, and tell what the programs take: every option of
 # docbuild --help is in docbuild(1), every LESOMATIK_ variable the programs read in lesomatik(1).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Unicorn PC of dos_pc.h.
 #include "tests/dos/dos_pc.h"
 

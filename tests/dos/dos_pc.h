@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real-mode PC on the Unicorn CPU emulator that runs a DOS .EXE against the emulated PC of the
 // native tests (emu::machine()). The .EXE is loaded as DOS loads it: a program segment prefix at
 // a segment, the image at offset 100h above it, the registers from the MZ header, the rest of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/dos/dos_programs.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS programs as the tests take them: the code images the build made
 // (build/lib/lesomatik/dos/*.bin),
 // .EXE files made from them for a test's own document, and the delivered .EXE files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // INFO.EXE under real DOS: DOSBox on a virtual X display (Xvfb) runs it from a mounted
 // directory; xdotool presses Alt-D, j and ESC as a user would; when DOSBox has ended, the export
 // file it left must hold the document's plain text. A screenshot of the first page is kept as an

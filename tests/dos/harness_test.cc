@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Unicorn PC itself: it loads and runs a program as DOS would, serves it from the emulated
 // PC, and stops with a fault at whatever DOS and the PC would not forgive.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six delivered .EXE files, byte by byte: the 64-byte MZ header, the entry jump, the
 // document header at image bytes 3 to 44, the program's code from byte 45 to records_start, and
 // the line records up to the end of the file.

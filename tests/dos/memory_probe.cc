@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real-mode test program built so that every copy, fill and comparison is a call of memcpy,
 // memmove, memset or memcmp (-mstringop-strategy=libcall): it exits with 0 when the DOS
 // platform's versions link and give the right bytes, else with the number of the first wrong

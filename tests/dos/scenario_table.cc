@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scenarios that every runner of the programs plays (the native program on the emulated PC,
 // its .EXE under the Unicorn PC, its page in a browser) and the documents they are played on:
 // the six deliveries and test documents.

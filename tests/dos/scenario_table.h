@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scenarios that every runner of the programs plays, and the documents they are played on.
 #pragma once
 

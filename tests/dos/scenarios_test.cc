@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared scenarios: each runs on the native program and on its .EXE under the Unicorn PC,
 // for all six deliveries and for test documents; both runs must see the same screens, console,
 // printer, files and exit code, and each run must pass the scenario's own checks.

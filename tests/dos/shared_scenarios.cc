@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/dos/shared_scenarios.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scenarios that run the same way against a native program (the core linked with the emulated
 // PC, run by emu::run_program) and against its .EXE on the Unicorn PC (dos_pc.h), so that the
 // DOS build is held to what the native tests see: every screen the program leaves before it

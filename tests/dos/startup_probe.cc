@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real-mode test program: it exits with a code whose bits name what the start-up got wrong.
 //   1  the upper half of ESP is not 0
 //   2  DS, ES or SS differ from CS

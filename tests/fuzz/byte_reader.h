@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a fuzz input front to back. Past the end every read gives 0, so any input, however
 // short, decodes to something: the fuzzer never has to get a length right.
 #pragma once

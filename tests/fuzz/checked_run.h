@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of a program on the emulated PC with every rule checked that must hold whatever the
 // user does: after each key the page starts inside the document and the status row is as drawn
 // (while no field is being typed); the image and the PSP outside expand_buffer stay untouched;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of a run catch what they are there for: a clean run passes, and each kind of
 // damage, done behind the program's back between two keys, is reported.
 #include "tests/fuzz/checked_run.h"

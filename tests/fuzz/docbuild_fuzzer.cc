@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // docbuild on arbitrary options and document bytes: the command line is parsed, the document is
 // built to a bare image through the library's own file reading and writing, and every image it
 // writes is checked against the rules with the independent check of this folder. Where the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns fuzz bytes into a document image that keeps every rule the programs rely on: any
 // header values, any bytes in the lines (cut where a line would grow too wide or too long), and
 // up to as many lines as the program and one segment take (MAX_IMAGE_BYTES). A few template lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fuzz/image_invariants.h"
 
 namespace fuzz {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules every document image keeps, checked from the image's own bytes and written apart
 // from the image check (image_check/), so that the two can catch each other out; and the plain
 // text the programs print and export, worked out the same independent way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front end's key and mouse decoder on arbitrary byte streams. Every DOS byte it
 // gives is a character or 00h with the scan code of a PC key; every mouse report becomes a
 // change of the PC mouse driver's counts and nothing else; and it decodes the same whether the

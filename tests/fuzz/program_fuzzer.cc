@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One program (FUZZ_PROGRAM: pageview, listview or listprint) on the emulated PC with a random
 // valid document and a random stream of keys, mouse actions and answers, every rule of a run
 // checked (tests/fuzz/checked_run.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fuzz/user_input.h"
 
 #include "input/key_event.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's side of a run: one input (a key, a byte typed, a mouse action) coded as a selector
 // byte and, for raw keys, one operand byte. The fuzzers read selectors from their input; the soak
 // draws them at random.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Created files on the host: put in place at close only, plain names only, never through a
 // symbolic link, nothing partial left behind.
 #include <signal.h>

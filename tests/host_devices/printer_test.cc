@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Handle 4 on the host: the spooler, a |command, a file, device or FIFO path, the text each
 // gets, their failures, and how their waits go through the front end's hook.
 #include <fcntl.h>

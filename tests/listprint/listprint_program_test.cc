@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build/bin/listprint as a user runs it: piped answers, a terminal in tmux, printer failures.
 #include <signal.h>
 

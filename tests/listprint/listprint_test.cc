@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // listprint on the emulated PC: the console texts, the answer, the printer's bytes and the exit
 // code.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/listview/listview_fixture.h"
 
 #include "tests/support/screen_rows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What listview's screen shows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build/bin/listview in a terminal (tmux): its document, its status row, paging and line moves
 // from the keyboard, and the terminal it leaves.
 #include <sstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // listview's paging: the key table over a 55-line document and over short ones.
 #include <functional>
 #include <string>

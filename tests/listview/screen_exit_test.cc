@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // listview's screen: the status row, colour and monochrome start-up, and the state it leaves.
 #include <ostream>
 #include <string>

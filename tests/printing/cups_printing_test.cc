@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing through a real spooler: lp hands the job to a private CUPS scheduler whose queue
 // passes it through CUPS' text filter and sends the PDF it makes to a listener here.
 #include <algorithm>

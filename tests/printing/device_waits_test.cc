@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No printer can hold a program: opening one never waits, and while the program waits for one
 // (a full pipe, a slow command, a job that takes long to end) Ctrl-C ends it at once, with the
 // print command and all it started, the terminal restored and nothing told.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing and export failures as a pageview user meets them: the program shows "DOS Fehler !",
 // names the reason on stderr, exits with 1, and an earlier export file stays as it was.
 #include <sys/mount.h>

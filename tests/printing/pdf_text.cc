@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/printing/pdf_text.h"
 
 #include <zlib.h>

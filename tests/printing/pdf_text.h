@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of a printout that CUPS' text filter (texttopdf) made into a PDF. Its font carries no
 // map back to Unicode (pdftotext gives glyph numbers), so the glyphs are read back through the
 // embedded TrueType font's own character map.

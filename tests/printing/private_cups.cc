@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/printing/private_cups.h"
 
 #include <arpa/inet.h>

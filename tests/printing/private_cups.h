@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A CUPS scheduler of a test's own: private configuration, spool and socket, queues that send
 // their jobs over AppSocket to a listener inside the test, and lp pointed at it through
 // CUPS_SERVER. The queues have the generic PDF printer's driver of cups-filters, so a text job

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/document_text.h"
 
 #include <filesystem>

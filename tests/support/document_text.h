@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a printer or an export file holds of a delivered document in UTF-8, taken from the
 // document's source file rather than from the program, so that a test does not check the
 // encoding against itself.

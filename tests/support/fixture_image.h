@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small document images for tests, laid out as a host build lays them out: bytes 0 to 2 unused,
 // the header at 3 to 44, the line records from 45 on.
 #pragma once

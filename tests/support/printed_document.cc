@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/printed_document.h"
 
 #include <stdint.h>

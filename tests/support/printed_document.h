@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a printer or an export file must receive for a document's lines.
 #pragma once
 

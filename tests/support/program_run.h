@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a built program as a user would: with its own environment and standard streams (in a
 // terminal: tmux_session.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of a program of the core on the emulated PC, as the scenario tests start it.
 //
 //   emu::Script script;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh directory per test, removed with all it holds when the test is over.
 //
 //   scratch::ScratchDir ws;                              // the process stays where it is

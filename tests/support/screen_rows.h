@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the emulated PC's text screen shows, read as text for the tests' checks.
 //
 //   EXPECT_EQ(emu::line_in_row(0), 24);                 // the page starts at "Zeile 24"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scripted input for scenario tests: see script.h.
 #include "tests/support/script.h"
 

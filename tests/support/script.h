@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A script of user input for scenario tests on the emulated PC.
 //
 // A script is a queue of inputs and checks. Each time the program waits for input, the checks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script helper: checks run when the program waits, inputs arrive one step per wait.
 #include "tests/support/script.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A built program in a real terminal: a pane of a private tmux server that a test reads and
 // types into, and the program's end as the user's shell sees it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal emulator (libvterm) that is shown a program's bytes, and what its screen then shows:
 // the characters and how they look, the cursor and the pen. Two screens are compared as a reader
 // sees them: a blank cell's foreground and boldness cannot be seen, reverse video swaps colours.

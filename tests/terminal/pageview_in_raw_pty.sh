@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # pageview in a bare pseudo-terminal (script(1)), where every byte the program writes can be
 # seen, also those tmux would take for itself. One case per run:
 #   pageview_in_raw_pty.sh <pageview> <case>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # pageview in a real terminal: tmux runs it in an 80x25 pane (or another size), send-keys types
 # and clicks, capture-pane reads the screen. One case per run:
 #   pageview_in_tmux.sh <pageview> <its document> <empty runtime> <case>

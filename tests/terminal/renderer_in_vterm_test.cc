@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's bytes in a terminal emulator (libvterm) that checks what they show: after every
 // frame of random screens, and of the screens of real sessions (pageview and listview on the
 // emulated PC: paging, line scrolls, a search with its prompt, the help), the terminal shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/viewer_commands/commands_fixture.h"
 
 #include "tests/support/fixture_image.h"

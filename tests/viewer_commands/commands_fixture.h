@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests of help, printing and export: devices that record how the export file was created
 // and closed and can fail a file write or a close, and what the printout and the questions hold.
 #pragma once

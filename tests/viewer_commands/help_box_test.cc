@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help box bytes against the box as its author drew it, in Unicode.
 #include <gtest/gtest.h>
 

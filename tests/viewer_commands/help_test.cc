@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F1 on the emulated PC: the window and its box, the keys it drops, and the way back to the page.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Alt-P and Alt-D on the emulated PC: the questions, the answers, the bytes written and the page
 // that comes back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A printer or export write that fails or falls short, a failed CR LF, create or close: the DOS
 // error message after the question, exit code 1, the screen as it was, and nothing more written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The anchor search of pageview: F2 looks for byte 00h, F3 for FFh, from the line after the hit
 // on screen; a failed anchor search draws the page from the line before the one it began after.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page jump and the search on a delivered document (the product information, 528 lines,
 // with TABs, umlauts and pair 1 markup).
 #include <gtest/gtest.h>

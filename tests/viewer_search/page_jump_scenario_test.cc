@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page jump in pageview: the prompt, the entry, the page number arithmetic as the user sees
 // it, and the keys that let the page stand.
 #include <gtest/gtest.h>

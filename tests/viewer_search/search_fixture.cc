@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/viewer_search/search_fixture.h"
 
 #include <gtest/gtest.h>

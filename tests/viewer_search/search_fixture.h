@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the scenario tests of the page jump and the search look for on the screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build/bin/pageview-info in a real terminal (a tmux pane of 80x25): S, a word and Enter show
 // the page of the hit with the word in the highlight colours; W goes on to the next hit; a word
 // with an umlaut, typed in UTF-8, is found in either case.

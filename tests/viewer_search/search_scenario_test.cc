@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text search in pageview: the prompt, what is found and where, the wrap pass, repeating,
 // failing with the bell, and the highlight of the hit.
 #include <gtest/gtest.h>

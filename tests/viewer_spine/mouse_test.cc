@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse as pageview reads it: left click, held left button, right button, motion.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paging through a document with the keyboard: start-up, PgDn, PgUp, Home, End, keys without
 // a command, and the end of the program.
 #include <gtest/gtest.h>

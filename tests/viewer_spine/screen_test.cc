@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen as pageview leaves it: markup colours, TABs, the status row and the four displays.
 #include <gtest/gtest.h>
 

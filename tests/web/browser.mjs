@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's Chromium, headless, driven by Playwright's core (which brings no browser of its
 // own): found as LESOMATIK_CHROMIUM or as chromium on PATH.
 import { execFileSync } from 'node:child_process';

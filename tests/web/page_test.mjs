@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pages as a reader meets them in headless Chromium: what the screen shows and how (shapes
 // that join, the PC's colours, 4:3), the text layer and the live region, the mouse, touch and
 // the keys a browser keeps, the end and a new start, the download and the print view, the bell,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays scenario jobs on the programs' pages in one headless Chromium, with real key, mouse and
 // touch events, and writes what each page showed and did: the screen read back from its video
 // memory before each step and at the end, the console, the printer, the print dialog's pages,

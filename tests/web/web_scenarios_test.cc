@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared scenarios in a browser: every subject's page (a delivery as the build made it, a
 // test document's made here from the page runtime) runs in headless Chromium, and each step of a
 // scenario is given as a reader gives it, by a key, a tap, a click or a motion of the mouse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/docbuild/build_options.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one docbuild run is asked to do, and the command line that says it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every kind of bad input gets its own exact message, exit status 1, and no file.
 #include <gtest/gtest.h>
 

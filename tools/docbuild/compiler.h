@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From a document's text to its header and line records, in one pass over the lines: each is
 // decoded, checked and stored, and the document's own limits (its line count, the bytes its
 // target holds) are checked at the line where they are crossed.

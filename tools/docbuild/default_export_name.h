@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The export file name a document gets when the author names none: its own file name as a DOS
 // 8.3 name (meindokument.txt gives MEINDOKU.TXT), so that each document exports to a file of its
 // own and not to the product information's INFOTXT.TXT.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six documents the build compiles keep every rule of their programs.
 #include <gtest/gtest.h>
 

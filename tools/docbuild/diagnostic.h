@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What docbuild tells an author about a bad input: where (file, and line and column when the
 // fault lies in one place), what, and what might help.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of the document compiler, callable without a process: the executable is a thin main
 // over run(), and tests and the fuzzer call build() or run() directly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable itself: exit status, where messages go, and that it writes what it is asked to.
 #include <sys/wait.h>
 

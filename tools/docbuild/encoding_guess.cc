@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/docbuild/encoding_guess.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which encoding a document that is not UTF-8 was saved in, judged from what its bytes would be
 // in each encoding an author's editor is likely to have used, so that the message about the first
 // bad byte can name the right --encoding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Documents saved by an author's editor in Latin-1, Windows-1252 or code page 437: each builds
 // with its --encoding to the image the same text in UTF-8 gives, and read as UTF-8 its first bad
 // byte is told with the encoding to try.

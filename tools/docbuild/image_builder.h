@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document header and line records a program carries, and the host layout of the image.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many bytes of line records a host image holds, and how long the file of a document that
 // fits can be.
 #pragma once

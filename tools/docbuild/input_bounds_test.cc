@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whatever the document's file (a device that never ends, a pipe fed forever, 100 MB, random
 // bytes), docbuild reads no more than could still become an image, keeps a bounded number of
 // messages and says where it stopped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/docbuild/line_decoder.h"
 
 #include <cstdio>

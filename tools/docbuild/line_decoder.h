@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From a source line in the document's encoding to the code page 437 bytes a line record stores:
 // UTF-8 and the single-byte encodings an author's editor may have saved (Latin-1, Windows-1252)
 // map each character to its code page 437 byte; cp437 takes the bytes as they are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the programs rely on in every line and in the document as a whole, checked before an
 // image is made, with the position of each fault.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // docbuild: compiles a text document into a Lesomatik program.
 #include <signal.h>
 

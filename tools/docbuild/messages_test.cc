@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a fault is shown: the source line under the message, safe to print whatever it holds and
 // cut around the column when long, with the caret under the character meant; and what to write
 // instead of a character that code page 437 lacks.

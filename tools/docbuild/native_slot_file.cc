@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/docbuild/native_slot_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image slot inside a terminal program's executable file (layout in
 // frontends/runtime/native_slot.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // docbuild's options, one row each: its name, the value it takes, what --help says of it, and
 // the handler that puts the value into the options. parse_command_line and help_text are both
 // driven by this table, so a new option is one row and its handler:

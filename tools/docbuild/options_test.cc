@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: every option comes from one table that --help lists in full; --check does
 // all a build does but write; the export name comes from the document's file name.
 #include <gtest/gtest.h>

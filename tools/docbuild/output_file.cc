@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/docbuild/output_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a build's result goes, and writing it so that a file appears whole or not at all.
 //
 // A regular file (or no file) is replaced only once the new content is complete: it is written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a program may be written: a regular file is replaced whole or not at all, a device or a
 // FIFO is written and stays what it is, what a link names is never replaced, and neither a signal
 // nor a file-size limit leaves anything behind, with unnamed files or without them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A UTF-8 document through docbuild, the image, and the core's own reading of it back.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/docbuild/runtime_lookup.h"
 
 #include <sys/utsname.h>

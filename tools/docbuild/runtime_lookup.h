@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where docbuild finds the prebuilt part a program is made from when no --runtime names one.
 // Everything docbuild copies lies in one tree, lib/lesomatik/ beside docbuild's own bin/, and
 // the build tree and an installed tree are laid out alike:

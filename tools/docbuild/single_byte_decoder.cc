@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/docbuild/single_byte_decoder.h"
 
 #include <cerrno>

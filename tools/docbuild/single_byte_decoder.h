@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The characters of a single-byte encoding (Latin-1, Windows-1252), through the C library's
 // iconv: the table is the library's, not one of ours.
 #pragma once

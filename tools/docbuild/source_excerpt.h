@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The source line shown under a message about a place in the document, made safe to print on
 // any terminal, with a caret under the column:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/docbuild/source_text.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a document's file, at most as much of it as could still become an image, and walking
 // its lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character mapping between UTF-8 documents and the stored code page 437 bytes.
 #include "tools/docbuild/source_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/docbuild/suggestions.h"
 
 #include "cp437/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What to write instead of a character that code page 437 does not have: the usual German
 // typography (€ „ “ – …) gets the plain form an author would choose, an emoji is told to have no
 // glyph, and anything else the nearest form that the C library's iconv transliterates it to.

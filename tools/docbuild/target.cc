@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/docbuild/target.h"
 
 #include "image_check/image_check.h"

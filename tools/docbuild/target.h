@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What docbuild writes from a compiled document: each target (a bare image, a terminal program,
 // ...) lives in its own target_<name>.cc and defines one Target named <name>_target.
 #pragma once

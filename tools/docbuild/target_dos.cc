@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --target dos: see target_dos.h.
 #include "tools/docbuild/target_dos.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --target dos: a real-mode DOS executable. The file is a 64-byte MZ header and the program
 // image: the program's code image (lib/lesomatik/dos/<program>.bin) with the document header in
 // image bytes 3 to 44, then the line records up to the end of the file. DOS loads the image at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS target against code images made here: the .EXE is the MZ header and the code image with
 // the document's header and records; a document that would reach .bss, a code image of another
 // program and a file that is no code image are refused, and nothing is written.

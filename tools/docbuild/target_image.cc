@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --target image: the bare image in the host layout, for tests and for tools that embed it.
 #include "tools/docbuild/target.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --target native: a copy of the prebuilt terminal program with the image in its slot, so an
 // author needs no compiler to make a program.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The native target against runtimes made here: a file with a slot is filled, anything else is
 // refused and nothing is written.
 #include <sys/stat.h>

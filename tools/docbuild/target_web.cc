@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --target web: a copy of the program's page runtime (one self-contained HTML file: module,
 // scripts and styles) with the document in its slot, so an author needs no compiler to make a
 // page that opens from disk or from any web server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web target against page runtimes made here: the slot of a copy is filled with the same
 // image the image target writes, under the output's name as the title, also in a page it made
 // before; a runtime of another program, or a file that is no page runtime, is refused and

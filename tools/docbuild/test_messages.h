@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What docbuild printed, taken apart for the tests: the message lines without the source lines
 // and carets shown under them.
 #pragma once

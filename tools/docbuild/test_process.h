@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The docbuild executable run as a separate process, with what a user's shell can give it: its
 // own standard streams, a file-size limit, signals at chosen moments, and a kernel that refuses
 // files without a name (as a file system without O_TMPFILE does).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A call of docbuild::run that keeps what it printed, for the tests of docbuild (their files go in
 // a scratch::ScratchDir, tests/support/scratch_dir.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/docbuild/transliteration.h"
 
 #include <iconv.h>

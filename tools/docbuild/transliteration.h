@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text in the nearest form another character set has, as the C library's iconv transliterates it
 // (its full table, that of the UTF-8 locale, whatever locale docbuild runs in).
 #pragma once
