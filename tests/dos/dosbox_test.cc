@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "tests/dos/dos_programs.h"
-#include "tests/dos/shared_scenarios.h"
+#include "tests/scenarios/shared_scenarios.h"
 #include "tests/support/scratch_dir.h"
 
 extern char** environ;

@@ -21,8 +21,8 @@
 #include "cp437/cp437.h"
 #include "frontends/web/page_slot.h"
 #include "input/key_event.h"
-#include "tests/dos/scenario_table.h"
-#include "tests/dos/shared_scenarios.h"
+#include "tests/scenarios/scenario_table.h"
+#include "tests/scenarios/shared_scenarios.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/script.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/dos/shared_scenarios.h"
+#include "tests/scenarios/shared_scenarios.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The scenarios that every runner of the programs plays (the native program on the emulated PC,
 // its .EXE under the Unicorn PC, its page in a browser) and the documents they are played on:
 // the six deliveries and test documents.
-#include "tests/dos/scenario_table.h"
+#include "tests/scenarios/scenario_table.h"
 
 #include <gtest/gtest.h>
 

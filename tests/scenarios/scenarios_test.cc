@@ -9,8 +9,8 @@
 
 #include "input/key_event.h"
 #include "tests/dos/dos_programs.h"
-#include "tests/dos/scenario_table.h"
-#include "tests/dos/shared_scenarios.h"
+#include "tests/scenarios/scenario_table.h"
+#include "tests/scenarios/shared_scenarios.h"
 #include "tests/support/fixture_image.h"
 
 namespace {

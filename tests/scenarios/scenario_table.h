@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/dos/shared_scenarios.h"
+#include "tests/scenarios/shared_scenarios.h"
 
 namespace scenarios {
 
