@@ -28,14 +28,14 @@ std::optional<std::string> TerminalFrontEnd::begin(emu::Machine& machine) {
   } catch (const std::exception& e) {
     return std::string("cannot use the terminal: ") + e.what();
   }
-  screen_ = std::make_unique<terminal::FrontEnd>(machine, *session_, *caps_);
-  screen_->attach();
+  loop_ = std::make_unique<TerminalLoop>(machine, *session_, *caps_);
+  loop_->attach();
   return std::nullopt;
 }
 
 std::vector<std::string> TerminalFrontEnd::end(emu::Machine& machine, bool out_of_input) {
   machine.on_input_wanted = nullptr;
-  screen_.reset();
+  loop_.reset();
   session_->restore();
   session_.reset();
   // The terminal front end waits for input as long as there is a terminal to give it.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "frontends/runtime/front_end.h"
-#include "frontends/terminal/front_end.h"
 #include "frontends/terminal/terminal_capabilities.h"
+#include "frontends/terminal/terminal_loop.h"
 #include "frontends/terminal/terminal_session.h"
 
 namespace terminal {
@@ -30,7 +30,7 @@ class TerminalFrontEnd : public runtime::FrontEnd {
   bool mouse_ = true;
   std::optional<TerminalCapabilities> caps_;
   std::unique_ptr<TerminalSession> session_;
-  std::unique_ptr<terminal::FrontEnd> screen_;
+  std::unique_ptr<TerminalLoop> loop_;
 };
 
 }  // namespace terminal

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The terminal front end of the emulated PC: whenever the program waits for input, the screen
-// is brought up to date and the front end blocks on the terminal until the user gives a key or
-// a mouse action, which it hands to the machine as a PC keyboard and mouse driver would.
+// The terminal's loop around the emulated PC: whenever the program waits for input, the screen
+// is brought up to date and the loop blocks on the terminal until the user gives a key or a
+// mouse action, which it hands to the machine as a PC keyboard and mouse driver would.
+// TerminalFrontEnd (terminal_front_end.h) runs one for the runtime shell.
 #pragma once
 
 #include <optional>
@@ -17,9 +18,10 @@
 
 namespace terminal {
 
-class FrontEnd {
+class TerminalLoop {
  public:
-  FrontEnd(emu::Machine& machine, TerminalSession& session, const TerminalCapabilities& caps = {});
+  TerminalLoop(emu::Machine& machine, TerminalSession& session,
+               const TerminalCapabilities& caps = {});
 
   // Makes wait_for_input the machine's on_input_wanted, and wait_for_device the devices' wait.
   void attach();

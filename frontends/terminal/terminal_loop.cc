@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontends/terminal/front_end.h"
+#include "frontends/terminal/terminal_loop.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -16,22 +16,22 @@ constexpr int EXIT_AS_ESC = 0;
 
 }  // namespace
 
-FrontEnd::FrontEnd(emu::Machine& machine, TerminalSession& session,
-                   const TerminalCapabilities& caps)
+TerminalLoop::TerminalLoop(emu::Machine& machine, TerminalSession& session,
+                           const TerminalCapabilities& caps)
     : machine_(machine),
       session_(session),
       renderer_(caps),
       size_(session.size()),
       bells_rung_(machine.bells) {}
 
-void FrontEnd::attach() {
+void TerminalLoop::attach() {
   machine_.on_input_wanted = [this] { return wait_for_input(); };
   device_wait_.emplace(devices::DeviceWait{
       [this](int fd, short events, int timeout_ms) { wait_for_device(fd, events, timeout_ms); },
       [this] { session_.write("\a"); }});
 }
 
-void FrontEnd::show() {
+void TerminalLoop::show() {
   const ScreenImage image = screen_image(machine_);
   view_ = view_for(size_, image.cursor.visible && image.cursor.row == ROWS - 1);
   if (!view_) {
@@ -47,7 +47,7 @@ void FrontEnd::show() {
   if (!frame.empty()) session_.write(frame);
 }
 
-void FrontEnd::deliver_to_notice(const DecodedInput& input) {
+void TerminalLoop::deliver_to_notice(const DecodedInput& input) {
   for (const DosKey& key : dos_keys(input.dos)) {
     if (!key.extended && key.code == BREAK_BYTE) {
       machine_.keyboard.push_back(BREAK_BYTE);
@@ -61,7 +61,7 @@ void FrontEnd::deliver_to_notice(const DecodedInput& input) {
   }
 }
 
-bool FrontEnd::deliver(const DecodedInput& input) {
+bool TerminalLoop::deliver(const DecodedInput& input) {
   const std::optional<uint8_t> suspend = session_.suspend_byte();
   DecodedInput rest;
   rest.mouse = input.mouse;
@@ -86,14 +86,14 @@ bool FrontEnd::deliver(const DecodedInput& input) {
   return !machine_.keyboard.empty() || machine_.mouse_pending();
 }
 
-void FrontEnd::take_resize() {
+void TerminalLoop::take_resize() {
   if (!session_.take_resize()) return;
   size_ = session_.size();
   notice_shown_ = false;
   renderer_.invalidate();
 }
 
-void FrontEnd::wait_for_device(int fd, short events, int timeout_ms) {
+void TerminalLoop::wait_for_device(int fd, short events, int timeout_ms) {
   pollfd fds[2] = {{fd, events, 0}, {session_.input_fd(), POLLIN, 0}};
   if (::poll(fds, 2, timeout_ms) <= 0) return;  // the time is up, or a signal: the device looks
   if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
@@ -106,7 +106,7 @@ void FrontEnd::wait_for_device(int fd, short events, int timeout_ms) {
   deliver(input);  // typed ahead, as into the PC's keyboard buffer (Ctrl-Z stops here too)
 }
 
-bool FrontEnd::wait_for_input() {
+bool TerminalLoop::wait_for_input() {
   take_resize();  // a resize, or a stop, while the program was busy
   show();
   for (;;) {
