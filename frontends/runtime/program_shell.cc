@@ -117,6 +117,7 @@ int run_shell(const RuntimeProgram& program, int argc, char** argv, const volati
     return EXIT_CANNOT_START;
   }
   config.text = device_settings->text;
+  config.wheel_turns_pages = program.kind == SlotProgram::pageview;
   if (const auto refused = front_end.prepare(config)) {
     messages.say(*refused);
     return EXIT_CANNOT_START;

@@ -17,6 +17,7 @@ struct RuntimeConfig {
   emu::Display display = emu::Display::ega_colour;
   bool mouse = true;
   devices::TextMode text = devices::TextMode::utf8;
+  bool wheel_turns_pages = false;  // the program pages (pageview): a wheel notch is PgDn or PgUp
 };
 
 // From the variables' values (null: not set). On a value it does not know, error says which

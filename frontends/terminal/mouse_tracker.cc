@@ -13,6 +13,9 @@ constexpr unsigned EXTRA_BUTTONS = 128;
 constexpr int LEFT = 0;
 constexpr int RIGHT = 1;
 
+constexpr uint8_t PAGE_UP = 0x49;
+constexpr uint8_t PAGE_DOWN = 0x51;
+
 }  // namespace
 
 void MouseTracker::apply(const MouseReport& report, emu::Machine& machine, const View& view) {
@@ -24,6 +27,11 @@ void MouseTracker::apply(const MouseReport& report, emu::Machine& machine, const
   const unsigned button = report.code & BUTTON_BITS;
   if (report.code & EXTRA_BUTTONS) return;
   if (report.code & WHEEL) {
+    if (wheel_ == WheelTurns::pages && button < 2) {
+      // While a field is typed (its cursor shows) the wheel pages nothing.
+      if (!machine.cursor_visible()) machine.press(button == 0 ? PAGE_UP : PAGE_DOWN);
+      return;
+    }
     // A notch is one row: up is away from the user.
     switch (button) {
       case 0: machine.mouse_move(0, -MICKEYS_PER_ROW); break;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <utility>
+#include <vector>
 
 namespace terminal {
 namespace {
@@ -83,6 +85,27 @@ TEST_F(MouseTrackerTest, OneRowOfMotionOrOneWheelNotchPassesTheProgramsThreshold
   report(0, 5, 5);  // a drag by one row
   report(32, 5, 6);
   EXPECT_GT(take_vertical(), THRESHOLD);
+}
+
+// Where the program pages, a notch is PgDn or PgUp (none while a field shows its cursor); the
+// sideways wheel moves the mouse as before.
+TEST_F(MouseTrackerTest, InAPagingProgramANotchTurnsAPage) {
+  MouseTracker paging(WheelTurns::pages);
+  const auto keys = [&] {
+    std::deque<uint8_t> typed;
+    std::swap(typed, machine.keyboard);
+    return std::vector<uint8_t>(typed.begin(), typed.end());
+  };
+  machine.cursor_start = 0x20;  // hidden, as while a page is read
+  paging.apply(MouseReport{65, 5, 5, false}, machine);
+  EXPECT_EQ(keys(), (std::vector<uint8_t>{0x00, 0x51}));
+  paging.apply(MouseReport{64, 5, 5, false}, machine);
+  EXPECT_EQ(keys(), (std::vector<uint8_t>{0x00, 0x49}));
+  EXPECT_EQ(take_vertical(), 0);
+  machine.cursor_start = 6;  // a field is typed
+  paging.apply(MouseReport{65, 5, 5, false}, machine);
+  EXPECT_TRUE(keys().empty());
+  EXPECT_FALSE(machine.mouse_pending());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ std::optional<std::string> TerminalFrontEnd::prepare(const runtime::RuntimeConfi
       terminal_capabilities(std::getenv("TERM"), refusal, std::getenv("TMUX"), std::getenv("STY"));
   if (!caps_) return refusal;
   mouse_ = config.mouse;
+  wheel_ = config.wheel_turns_pages ? WheelTurns::pages : WheelTurns::lines;
   return std::nullopt;
 }
 
@@ -28,7 +29,7 @@ std::optional<std::string> TerminalFrontEnd::begin(emu::Machine& machine) {
   } catch (const std::exception& e) {
     return std::string("cannot use the terminal: ") + e.what();
   }
-  loop_ = std::make_unique<TerminalLoop>(machine, *session_, *caps_);
+  loop_ = std::make_unique<TerminalLoop>(machine, *session_, *caps_, wheel_);
   loop_->attach();
   return std::nullopt;
 }

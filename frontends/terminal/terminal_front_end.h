@@ -28,6 +28,7 @@ class TerminalFrontEnd : public runtime::FrontEnd {
 
  private:
   bool mouse_ = true;
+  WheelTurns wheel_ = WheelTurns::lines;
   std::optional<TerminalCapabilities> caps_;
   std::unique_ptr<TerminalSession> session_;
   std::unique_ptr<TerminalLoop> loop_;

@@ -17,9 +17,10 @@ constexpr int EXIT_AS_ESC = 0;
 }  // namespace
 
 TerminalLoop::TerminalLoop(emu::Machine& machine, TerminalSession& session,
-                           const TerminalCapabilities& caps)
+                           const TerminalCapabilities& caps, WheelTurns wheel)
     : machine_(machine),
       session_(session),
+      mouse_(wheel),
       renderer_(caps),
       size_(session.size()),
       bells_rung_(machine.bells) {}

@@ -21,7 +21,7 @@ namespace terminal {
 class TerminalLoop {
  public:
   TerminalLoop(emu::Machine& machine, TerminalSession& session,
-               const TerminalCapabilities& caps = {});
+               const TerminalCapabilities& caps = {}, WheelTurns wheel = WheelTurns::lines);
 
   // Makes wait_for_input the machine's on_input_wanted, and wait_for_device the devices' wait.
   void attach();

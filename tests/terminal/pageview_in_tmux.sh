@@ -132,8 +132,12 @@ case "$case" in
     # A left click whose release the program sees: PgDn. Press and release in SGR encoding.
     tm send-keys -t 0 -H 1b 5b 3c 30 3b 34 30 3b 31 32 4d 1b 5b 3c 30 3b 34 30 3b 31 32 6d
     until_true "the second page after a click" page_from 24
-    # Four wheel notches down and the right button, which ends the program like ESC.
+    # A wheel notch turns a page: down is PgDn, up PgUp.
     tm send-keys -t 0 -l $'\e[<65;40;12M'
+    until_true "the third page after a notch down" page_from 48
+    tm send-keys -t 0 -l $'\e[<64;40;12M'
+    until_true "the second page after a notch up" page_from 24
+    # The right button ends the program like ESC.
     tm send-keys -t 0 -l $'\e[<2;40;12M\e[<2;40;12m'
     check_restored
     [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after a right click"
