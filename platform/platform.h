@@ -4,7 +4,10 @@
 //
 // Exactly one implementation is linked into each program:
 //   platform/dos  real DOS in 16-bit real mode (inline assembly over the interrupts);
-//   platform/emu  an emulated PC (the tests script it; the terminal front end mirrors it).
+//   platform/emu  an emulated PC (the tests script it; the terminal front end mirrors it);
+//   platform/web  no third one: the emulated PC's page runner, platform/emu's machine compiled
+//                 to WebAssembly with a web page's waits, end of a run and devices in place of
+//                 the host's (so its files include platform/emu's).
 // There is no run-time dispatch and no #ifdef in the core.
 //
 // Every service acts as the PC service named beside it. Unless a contract says otherwise a
