@@ -4,16 +4,16 @@
 #include <array>
 #include <climits>
 
+#include "frontends/terminal/control_sequences.h"
+
 namespace terminal {
 namespace {
 
 constexpr int TAB_WIDTH = 8;
 constexpr int MOST_BACKSPACES = 3;  // from four on, CSI n D is as short
 
-int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-// CSI with a count that defaults to 1, and a position parameter that does (nothing for 1).
-int counted_length(int n) { return n == 1 ? 3 : 3 + digits(n); }
-int position_length(int n) { return n == 1 ? 0 : digits(n); }
+using sequences::address_length;
+using sequences::counted_length;
 
 int next_tab_stop(int column) { return (column / TAB_WIDTH + 1) * TAB_WIDTH; }
 
@@ -97,7 +97,7 @@ struct Planner {
                : to > 0               ? forward(Way(prefix).add({Piece::carriage}, 1), 0, to)
                                       : Way(prefix).add({Piece::carriage}, 1);
     if (rules.column_address)
-      keep_shorter(best, Way(prefix).add({Piece::column_address, to}, 3 + position_length(to + 1)));
+      keep_shorter(best, Way(prefix).add({Piece::column_address, to}, address_length(to)));
     if (from >= 0 && to < from) {
       keep_shorter(best, Way(prefix).add({Piece::left, from - to}, counted_length(from - to)));
       if (from - to <= MOST_BACKSPACES)
@@ -112,7 +112,7 @@ struct Planner {
     if (from == row) return Way{};
     Way best = NO_WAY;
     if (rules.row_address)
-      keep_shorter(best, Way{}.add({Piece::row_address, row}, 3 + position_length(row + 1)));
+      keep_shorter(best, Way{}.add({Piece::row_address, row}, address_length(row)));
     const bool region = rules.region_top >= 0;
     const bool crosses =
         region && (row > from ? from <= rules.region_bottom && row > rules.region_bottom
@@ -122,51 +122,30 @@ struct Planner {
       keep_shorter(best, Way{}.add({Piece::line_feeds, row - from}, row - from));
       keep_shorter(best, Way{}.add({Piece::down, row - from}, counted_length(row - from)));
     } else {
-      keep_shorter(best, Way{}.add({Piece::reverse, from - row}, 2 * (from - row)));
+      keep_shorter(best,
+                   Way{}.add({Piece::reverse, from - row},
+                             static_cast<int>(sequences::REVERSE_INDEX.size()) * (from - row)));
       keep_shorter(best, Way{}.add({Piece::up, from - row}, counted_length(from - row)));
     }
     return best;
   }
 };
 
-void append_counted(std::string& out, int n, char final) {
-  out += "\x1b[";
-  if (n != 1) out += std::to_string(n);
-  out += final;
-}
-
-void append_position(std::string& out, int n) {
-  if (n != 1) out += std::to_string(n);
-}
-
 void build(std::string& out, const Way& way, int row, const Rewrite& rewrite) {
   for (int i = 0; i < way.count; ++i) {
     const Piece& p = way.pieces[static_cast<size_t>(i)];
     switch (p.kind) {
-      case Piece::position:
-        out += "\x1b[";
-        append_position(out, p.a + 1);
-        if (p.b > 0) out += ";" + std::to_string(p.b + 1);
-        out += 'H';
-        break;
-      case Piece::row_address:
-        out += "\x1b[";
-        append_position(out, p.a + 1);
-        out += 'd';
-        break;
-      case Piece::column_address:
-        out += "\x1b[";
-        append_position(out, p.a + 1);
-        out += 'G';
-        break;
-      case Piece::right: append_counted(out, p.a, 'C'); break;
-      case Piece::left: append_counted(out, p.a, 'D'); break;
-      case Piece::down: append_counted(out, p.a, 'B'); break;
-      case Piece::up: append_counted(out, p.a, 'A'); break;
+      case Piece::position: sequences::append_position(out, p.a, p.b); break;
+      case Piece::row_address: sequences::append_address(out, p.a, sequences::VPA); break;
+      case Piece::column_address: sequences::append_address(out, p.a, sequences::CHA); break;
+      case Piece::right: sequences::append_counted(out, p.a, sequences::CUF); break;
+      case Piece::left: sequences::append_counted(out, p.a, sequences::CUB); break;
+      case Piece::down: sequences::append_counted(out, p.a, sequences::CUD); break;
+      case Piece::up: sequences::append_counted(out, p.a, sequences::CUU); break;
       case Piece::carriage: out += '\r'; break;
       case Piece::line_feeds: out.append(static_cast<size_t>(p.a), '\n'); break;
       case Piece::reverse:
-        for (int n = 0; n < p.a; ++n) out += "\x1bM";
+        for (int n = 0; n < p.a; ++n) out += sequences::REVERSE_INDEX;
         break;
       case Piece::tabs: out.append(static_cast<size_t>(p.a), '\t'); break;
       case Piece::backspaces: out.append(static_cast<size_t>(p.a), '\b'); break;
@@ -181,8 +160,7 @@ void append_cursor_move(std::string& out, CursorPlace from, int row, int column,
                         const MoveRules& rules, const Rewrite& rewrite) {
   if (from.row == row && from.column == column) return;
   const Planner planner{row, rules, rewrite};
-  Way best = Way{}.add({Piece::position, row, column},
-                       3 + position_length(row + 1) + (column > 0 ? 1 + digits(column + 1) : 0));
+  Way best = Way{}.add({Piece::position, row, column}, sequences::position_length(row, column));
   if (from.row >= 0) {
     const Way down = planner.vertical(from.row);
     if (down.length != NO_WAY.length)

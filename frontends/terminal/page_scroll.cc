@@ -32,7 +32,7 @@ std::optional<ScreenRenderer::Scroll> ScreenRenderer::plan_scroll(const Wanted& 
     if (after.pen) scroll.fill = blank_look(after.pen->background);
   } else if (caps_.erase_in_background) {
     // The new rows must not bring colour into the surround: they come in its own colours.
-    scroll.bytes += "\x1b[0m";
+    sequences::append_sgr(scroll.bytes, sequences::SgrCodes{}.add(0));
     after.pen.reset();
   }
 
@@ -57,19 +57,21 @@ std::optional<ScreenRenderer::Scroll> ScreenRenderer::plan_scroll(const Wanted& 
     Terminal t = after;
     std::string bytes;
     if (!(t.region == band)) {  // setting a region homes the cursor
-      bytes += "\x1b[";
       if (band)
-        bytes += (top == 0 ? "" : std::to_string(top + 1)) + ";" + std::to_string(bottom + 1);
-      bytes += 'r';
+        sequences::append_region(bytes, top, bottom);
+      else
+        bytes += sequences::WHOLE_REGION;
       t.region = band;
       t.place = CursorPlace{0, 0};
     }
-    if (caps_.scroll_by_count) consider(bytes + counted(n, k > 0 ? 'S' : 'T'), t);
+    if (caps_.scroll_by_count)
+      consider(bytes + counted(n, k > 0 ? sequences::SU : sequences::SD), t);
     // A line feed at the bottom margin, or a reverse index at the top, scrolls by one.
     const int edge = k > 0 ? bottom : top;
     std::string by_lines = bytes + to_row(t, edge);
     t.place = CursorPlace{edge, t.place.column >= 0 ? t.place.column : view_.left};
-    for (int i = 0; i < n; ++i) by_lines += k > 0 ? "\n" : "\x1bM";
+    for (int i = 0; i < n; ++i)
+      by_lines += k > 0 ? std::string_view("\n") : sequences::REVERSE_INDEX;
     consider(by_lines, t);
   }
   if (caps_.insert_delete_lines && (!after.region || after.region == band)) {
@@ -82,13 +84,13 @@ std::optional<ScreenRenderer::Scroll> ScreenRenderer::plan_scroll(const Wanted& 
       t.place = CursorPlace{row, -1};  // terminals put the cursor at the margin or leave it
     };
     if (after.region || whole) {
-      lines(top, k > 0 ? 'M' : 'L');
+      lines(top, k > 0 ? sequences::DL : sequences::IL);
     } else if (k > 0) {
-      lines(top, 'M');
-      lines(bottom - n + 1, 'L');
+      lines(top, sequences::DL);
+      lines(bottom - n + 1, sequences::IL);
     } else {
-      lines(bottom - n + 1, 'M');
-      lines(top, 'L');
+      lines(bottom - n + 1, sequences::DL);
+      lines(top, sequences::IL);
     }
     consider(bytes, t);
   }
@@ -140,10 +142,12 @@ namespace {
 
 // Roughly the bytes a row takes to write, counted cell by cell: a move there, the glyphs that
 // differ, a colour code where their style changes, each run of blanks that differ (up to an
-// erase's few bytes) and each gap between them (up to a move's).
+// erase's few bytes) and each gap between them (up to a move's); with REP, a run of one glyph
+// the glyph and a count.
 class RowBytes {
  public:
-  explicit RowBytes(int erase_cost) : erase_cost_(erase_cost) {}
+  RowBytes(int erase_cost, const TerminalCapabilities& caps)
+      : erase_cost_(erase_cost), caps_(caps) {}
   void blank(int column, Look look, bool right) {
     if (look != run_) end_run(), run_ = look;
     if (!right) {
@@ -154,6 +158,17 @@ class RowBytes {
   void glyph(int column, Look look, bool right, int glyph_bytes) {
     if (run_) end_run();
     if (right) return;
+    if (column == at_ && look == last_ && caps_.repeats(glyph_bytes)) {
+      // One more of the run: the cheaper of its glyphs and a count.
+      ++repeats_;
+      const int cost = std::min(repeats_ * glyph_bytes, sequences::counted_length(repeats_));
+      bytes_ += cost - repeat_cost_;
+      repeat_cost_ = cost;
+      at_ = column + 1;
+      return;
+    }
+    repeats_ = repeat_cost_ = 0;
+    last_ = look;
     reach(column);
     at_ = column + 1;
     bytes_ += glyph_bytes;
@@ -171,6 +186,7 @@ class RowBytes {
     bytes_ += at_ < 0 ? ROW_MOVE_COST : std::min(column - at_, MOST_REWRITTEN - 1);
   }
   void end_run() {
+    last_ = 0;
     if (run_first_ >= 0) {
       reach(run_first_);
       bytes_ += std::min(run_last_ - run_first_ + 1, erase_cost_);
@@ -181,6 +197,9 @@ class RowBytes {
   }
 
   int erase_cost_;
+  const TerminalCapabilities& caps_;
+  Look last_ = 0;  // the last glyph written, the run of it after and their bytes
+  int repeats_ = 0, repeat_cost_ = 0;
   int bytes_ = 0;
   int at_ = -1;     // the column after the last one written; -1 before the row is reached
   Look style_ = 0;  // the style of the last glyph written
@@ -198,7 +217,7 @@ ScreenRenderer::RowCosts ScreenRenderer::row_costs(const Wanted& want, int row,
   const int erase_cost = caps_.erase_in_background && caps_.erase_cells ? 4 : COLUMNS;
   const Look* wanted = &want.looks[static_cast<size_t>(row * COLUMNS)];
   const Look* shown = &shown_[static_cast<size_t>(shown_row * COLUMNS)];
-  RowBytes over_shown(erase_cost), over_erased(erase_cost);
+  RowBytes over_shown(erase_cost, caps_), over_erased(erase_cost, caps_);
   for (int column = 0; column < COLUMNS; ++column) {
     const Look look = wanted[column];
     if (look < GLYPH_LOOK) {
@@ -245,7 +264,7 @@ void ScreenRenderer::erase_rows_if_cheaper(std::string& out, const Wanted& want)
     t.pen = fill;
   }
   bytes += move(t, want, row, t.place.column >= 0 ? t.place.column : view_.left);
-  bytes += counted(n, 'M') + counted(n, 'L');
+  bytes += counted(n, sequences::DL) + counted(n, sequences::IL);
   if (static_cast<int>(bytes.size()) >= best) return;
   out += bytes;
   term_ = t;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "frontends/terminal/control_sequences.h"
 #include "frontends/terminal/screen_renderer.h"
 
 namespace terminal {
@@ -22,10 +23,7 @@ constexpr int MOST_REWRITTEN = 5;
 constexpr int ROW_MOVE_COST = 3;
 constexpr int STYLE_CHANGE_COST = 6;
 
-// CSI with a count that defaults to 1.
-inline std::string counted(int n, char final) {
-  return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;
-}
+using sequences::counted;
 
 // The look of a style on this terminal: with eight colours a background has the dark ones only.
 inline CellStyle as_shown(CellStyle style, bool bright_colours) {

@@ -182,7 +182,7 @@ std::string ScreenRenderer::write_cell(Terminal& t, const Wanted& want, int row,
 
 void ScreenRenderer::repaint(std::string& out, const Wanted& want) {
   if (region_unknown_) {  // a region of before: back to the whole screen, which homes the cursor
-    out += "\x1b[r";
+    out += sequences::WHOLE_REGION;
     term_.place = CursorPlace{0, 0};
     region_unknown_ = false;
   }
@@ -194,13 +194,14 @@ void ScreenRenderer::repaint(std::string& out, const Wanted& want) {
       erase_style(std::span(&want.cells[from], count), std::span(&want.looks[from], count));
   if (!caps_.erase_in_background || !view_.fills_terminal() || !fill) {
     // Clear in the terminal's own colours: whatever lies around the view stays plain.
-    out += "\x1b[0m\x1b[2J";
+    sequences::append_sgr(out, sequences::SgrCodes{}.add(0));
+    out += sequences::ERASE_SCREEN;
     term_.pen.reset();
     return;
   }
   // Erase in the background most blanks have, in the style most cells of it have.
   append_style_change(out, term_.pen, *fill, caps_.bright_colours);
-  out += "\x1b[2J";
+  out += sequences::ERASE_SCREEN;
   term_.pen = fill;
   for (size_t i = static_cast<size_t>(view_.first_row * COLUMNS);
        i < static_cast<size_t>((view_.first_row + view_.rows) * COLUMNS); ++i) {
@@ -237,7 +238,10 @@ std::optional<int> ScreenRenderer::erase_blanks(std::string& out, const Wanted& 
   Terminal e = term_;
   const CellStyle pen = pen_for(e, want, row, column);
   std::string erased = reach(e, want, row, column, pen);
-  erased += to_end ? "\x1b[K" : counted(last - column + 1, 'X');
+  if (to_end)
+    erased += sequences::ERASE_TO_END;
+  else
+    sequences::append_counted(erased, last - column + 1, sequences::ECH);
   // Written: each cell to change, then on to the next change. From three blanks to the row's
   // end on, which take three bytes at least, EL is as short.
   if (!to_end || changes < 3) {
@@ -258,6 +262,28 @@ std::optional<int> ScreenRenderer::erase_blanks(std::string& out, const Wanted& 
   return after;
 }
 
+int ScreenRenderer::repeat_cell(std::string& out, const Wanted& want, int row, int column) {
+  const size_t at = static_cast<size_t>(row * COLUMNS + column);
+  const uint8_t ch = want.cells[at].ch;
+  // REP repeats the glyph just written, from the cursor right after it.
+  if (!caps_.repeats(glyph_bytes(ch)) || column == COLUMNS - 1 || unsure_width(ch) ||
+      term_.place.column != view_.terminal_column(column + 1))
+    return column;
+  int last = column, changes = 0;
+  for (int c = column + 1;
+       c < COLUMNS && want.looks[at + static_cast<size_t>(c - column)] == want.looks[at]; ++c) {
+    if (changed(want, row, c)) last = c, ++changes;
+  }
+  // Cells that show what they should between the changes are written again as well: writing
+  // only the changes takes their glyphs at least.
+  const int n = last - column;
+  if (n == 0 || sequences::counted_length(n) >= changes * glyph_bytes(ch)) return column;
+  sequences::append_counted(out, n, sequences::REP);
+  for (size_t i = at + 1; i <= at + static_cast<size_t>(n); ++i) shown_[i] = want.looks[i];
+  term_.place.column = last == COLUMNS - 1 ? -1 : view_.terminal_column(last + 1);
+  return last;
+}
+
 void ScreenRenderer::write_row(std::string& out, const Wanted& want, int row) {
   const int terminal_row = view_.terminal_row(row);
   for (int column = next_change(want, row, 0); column < COLUMNS;) {
@@ -276,6 +302,7 @@ void ScreenRenderer::write_row(std::string& out, const Wanted& want, int row) {
     }
     const size_t i = static_cast<size_t>(row * COLUMNS + column);
     shown_[i] = want.looks[i];  // its pen fits
+    column = repeat_cell(out, want, row, column);
     const int next = next_change(want, row, column + 1);
     // One cell in between, of one byte, that the pen writes as it is: no move is shorter.
     if (next == column + 2 && next < COLUMNS &&
@@ -340,12 +367,12 @@ std::string ScreenRenderer::frame(const ScreenImage& next, const View& view) {
     out += move(term_, want, at.row, at.column);
     term_.place = at;
     if (caps_.xterm_modes && cursor_shape_ != cursor.shape) {
-      out += "\x1b[" + std::to_string(cursor.shape) + " q";
+      sequences::append_cursor_shape(out, cursor.shape);
       cursor_shape_ = cursor.shape;
     }
-    if (cursor_visible_ != true) out += "\x1b[?25h";
+    if (cursor_visible_ != true) out += sequences::SHOW_CURSOR;
   } else if (cursor_visible_ != false) {
-    out += "\x1b[?25l";
+    out += sequences::HIDE_CURSOR;
   }
   cursor_visible_ = visible;
   painted_ = true;

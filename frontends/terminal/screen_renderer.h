@@ -5,7 +5,8 @@
 // over them, which then stays, or insert and delete line), the status row never; blanks are
 // erased where the terminal erases in the background colour (the first frame in the page's);
 // the cursor takes the cheapest way to each change, the colour codes come only where the style
-// changes. A frame is one string, which the caller hands to the terminal in one write.
+// changes, and a run of one character is the character and a count where the terminal repeats
+// (REP). A frame is one string, which the caller hands to the terminal in one write.
 #pragma once
 
 #include <stdint.h>
@@ -91,6 +92,9 @@ class ScreenRenderer {
   // Erases the blanks from (row, column) on where that is shorter than writing them: the
   // column to go on from, or nothing when they are to be written.
   std::optional<int> erase_blanks(std::string& out, const Wanted& want, int row, int column);
+  // After the cell at (row, column) is written, the cells after it that look the same and are to
+  // change, by REP where that is shorter: the last column written.
+  int repeat_cell(std::string& out, const Wanted& want, int row, int column);
 
   // The bytes of a move (to terminal row and column), the pen a cell is written in, reaching
   // a cell in a pen, and a cell written, from the state t, which they advance; the shadow is not

@@ -273,6 +273,14 @@ void random_rounds(const TerminalCapabilities& caps, TerminalSize size, const ch
                                 : fresh.cells[static_cast<size_t>(r * COLUMNS + c)];
       }
     }
+    if (round % 5 == 2) {  // a run of one character, as a rule or a bar is
+      const int row = static_cast<int>(random() % ROWS);
+      const int from = static_cast<int>(random() % COLUMNS);
+      const int to = std::min(COLUMNS, from + 1 + static_cast<int>(random() % 60));
+      const uint8_t runs[] = {0xDB, 0xC4, 0xCD, 0xB0, '-', '=', 0x20, 0x01};
+      const ShownCell run{runs[random() % 8], styles[random() % 5]};
+      for (int c = from; c < to; ++c) at(image, row, c) = run;
+    }
     if (round % 7 == 0) {
       image.cursor = ShownCursor{random() % 2 == 0, static_cast<uint8_t>(random() % ROWS),
                                  static_cast<uint8_t>(random() % COLUMNS),
@@ -302,6 +310,58 @@ TEST(ScreenRenderer, TheTerminalAlwaysShowsTheImageAfterAFrame) {
   random_rounds(region_only, {80, 25}, "a region without SU and SD");
   random_rounds(without_scrolling(), {80, 25}, "no scrolling");
   random_rounds(bare, {80, 25}, "CUP, CR, LF and the moves along a row only");
+  TerminalCapabilities repeat;
+  repeat.repeat = Repeat::any;
+  TerminalCapabilities ascii = bare;
+  ascii.repeat = Repeat::ascii;
+  random_rounds(repeat, {80, 25}, "REP");
+  random_rounds(repeat, {100, 30}, "REP, 100x30");
+  random_rounds(ascii, {80, 25}, "REP of ASCII, no erasing or scrolling");
+}
+
+// A run of one character is the character and REP where the terminal repeats, and where that
+// is shorter than the run; the cells between changes of a run that already show what they
+// should are written again.
+TEST(ScreenRenderer, RunsOfOneCharacterAreRepeatedWhereTheTerminalRepeats) {
+  ScreenImage image = blank_image();
+  put_text(image, 2, 0, std::string(30, '\xDB'));  // a bar: 3 bytes a cell in UTF-8
+  put_text(image, 3, 0, std::string(12, '-'));     // a rule of ASCII
+  put_text(image, 4, 0, std::string(2, '\xCD'));   // too short: CSI b is as long as a glyph
+  put_text(image, 5, 0, "----");                   // too short in ASCII
+  const std::string bar = "\xE2\x96\x88\x1b[29b", rule = "-\x1b[11b";
+  const struct {
+    Repeat repeat;
+    bool bar, rule;
+  } cases[] = {
+      {Repeat::none, false, false}, {Repeat::ascii, false, true}, {Repeat::any, true, true}};
+  for (const auto& c : cases) {
+    TerminalCapabilities caps;
+    caps.repeat = c.repeat;
+    ScreenRenderer renderer(caps);
+    TestTerminal terminal;
+    const std::string bytes = renderer.frame(image);
+    terminal.apply(bytes);
+    std::string where;
+    EXPECT_TRUE(terminal.shows(image, View{}, true, &where)) << where;
+    EXPECT_EQ(bytes.find(bar) != std::string::npos, c.bar) << static_cast<int>(c.repeat);
+    EXPECT_EQ(bytes.find(rule) != std::string::npos, c.rule) << static_cast<int>(c.repeat);
+    EXPECT_EQ(count(bytes, "b"), (c.bar ? 1u : 0u) + (c.rule ? 1u : 0u));
+  }
+
+  // The bar changed at both ends and in the middle: one REP over the cells between.
+  TerminalCapabilities caps;
+  caps.repeat = Repeat::any;
+  ScreenRenderer renderer(caps);
+  TestTerminal terminal;
+  ScreenImage before = blank_image();
+  put_text(before, 2, 0, std::string(30, '\xDB'));
+  for (const int c : {0, 15, 29}) at(before, 2, c).ch = 'x';
+  show(renderer, terminal, before);
+  const std::string bytes = renderer.frame(image);
+  terminal.apply(bytes);
+  std::string where;
+  EXPECT_TRUE(terminal.shows(image, View{}, true, &where)) << where;
+  EXPECT_THAT(bytes, HasSubstr("\xE2\x96\x88\x1b[29b"));
 }
 
 // Centred in a larger terminal, the screen's blank row ends are not erased into the surround,

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "frontends/terminal/control_sequences.h"
+
 // The terminfo library's header defines a macro for every capability name (columns, lines,
 // clear_screen, ...): it is included here only, last, the one name this file uses itself is
 // undefined again, and the capabilities are asked for by their short names.
@@ -34,19 +36,46 @@ std::optional<std::string> string_capability(const char* name) {
   return out;
 }
 
-bool cup_is_ecma48(const std::string& cup) {
-  const char* moved = tiparm(cup.c_str(), 4, 9);
-  return moved != nullptr && std::string_view(moved) == "\x1b[5;10H";
+// The parameters the forms are tried with, and what the renderer writes for them.
+constexpr int FIRST = 4, SECOND = 9;
+
+std::string built(void (*build)(std::string&, int, int), int a, int b) {
+  std::string out;
+  build(out, a, b);
+  return out;
+}
+std::string counted(char final) { return sequences::counted(FIRST, final); }
+std::string address(char final) {
+  std::string out;
+  sequences::append_address(out, FIRST, final);
+  return out;
 }
 
-// Whether the entry has the capability in the form the renderer writes: with parameters 4 and
-// 9 (those it takes), it gives `expected`.
+bool cup_is_ecma48(const std::string& cup) {
+  const char* moved = tiparm(cup.c_str(), FIRST, SECOND);
+  return moved != nullptr &&
+         std::string_view(moved) == built(sequences::append_position, FIRST, SECOND);
+}
+
+// Whether the entry has the capability in the form the renderer writes: with the parameters
+// FIRST and SECOND (as many as it takes), it gives `expected`.
 bool has_form(const char* name, std::string_view expected, int params = 0) {
   const std::optional<std::string> value = string_capability(name);
   if (!value) return false;
   if (params == 0) return *value == expected;
-  const char* given = params == 1 ? tiparm(value->c_str(), 4) : tiparm(value->c_str(), 4, 9);
+  const char* given =
+      params == 1 ? tiparm(value->c_str(), FIRST) : tiparm(value->c_str(), FIRST, SECOND);
   return given != nullptr && std::string_view(given) == expected;
+}
+
+// rep takes the character and the number of cells in all: the character written once, then
+// REP for the others.
+bool has_repeat() {
+  const std::optional<std::string> value = string_capability("rep");
+  if (!value) return false;
+  const char* given = tiparm(value->c_str(), 'x', SECOND);
+  return given != nullptr &&
+         std::string_view(given) == "x" + sequences::counted(SECOND - 1, sequences::REP);
 }
 
 // tmux, known by its variable and the names it gives its terminals (tmux-256color, or screen's
@@ -93,19 +122,23 @@ std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std:
   const bool kmous = string_capability("kmous").has_value();
   const bool ecma48 = cup && cup_is_ecma48(*cup);
   caps.erase_in_background = tigetflag("bce") == 1;
-  caps.erase_cells = has_form("ech", "\x1b[4X", 1);
-  const bool region = has_form("csr", "\x1b[5;10r", 2);
-  caps.scroll_by_count = has_form("indn", "\x1b[4S", 1) && has_form("rin", "\x1b[4T", 1);
+  caps.erase_cells = has_form("ech", counted(sequences::ECH), 1);
+  const bool region = has_form("csr", built(sequences::append_region, FIRST, SECOND), 2);
+  caps.scroll_by_count =
+      has_form("indn", counted(sequences::SU), 1) && has_form("rin", counted(sequences::SD), 1);
+  // A line feed, or IND (ESC D), scrolls at the region's bottom; the renderer writes the LF.
   caps.scroll_region =
       region && (caps.scroll_by_count || ((has_form("ind", "\n") || has_form("ind",
                                                                              "\x1b"
                                                                              "D")) &&
-                                          has_form("ri", "\x1bM")));
+                                          has_form("ri", sequences::REVERSE_INDEX)));
   caps.scroll_by_count = caps.scroll_region && caps.scroll_by_count;
-  caps.insert_delete_lines = has_form("il", "\x1b[4L", 1) && has_form("dl", "\x1b[4M", 1);
+  caps.insert_delete_lines =
+      has_form("il", counted(sequences::IL), 1) && has_form("dl", counted(sequences::DL), 1);
   caps.tab_stops = tigetnum("it") == 8 && has_form("ht", "\t");
-  caps.column_address = has_form("hpa", "\x1b[5G", 1);
-  caps.row_address = has_form("vpa", "\x1b[5d", 1);
+  caps.column_address = has_form("hpa", address(sequences::CHA), 1);
+  caps.row_address = has_form("vpa", address(sequences::VPA), 1);
+  caps.repeat = has_repeat() ? Repeat::any : Repeat::none;
   del_curterm(cur_term);
 
   if (!cup || prints_on_paper) {
@@ -129,6 +162,8 @@ std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std:
   // tmux's entries come from GNU screen's, which erases in the default colours and lacks ECH;
   // tmux itself erases in the current background and has ECH.
   if (inside_tmux(term, tmux, sty)) caps.erase_in_background = caps.erase_cells = true;
+  // tmux repeats (REP) a character of one byte, and no other, whatever the entry says.
+  if (tmux != nullptr && *tmux != '\0') caps.repeat = Repeat::ascii;
   return caps;
 }
 

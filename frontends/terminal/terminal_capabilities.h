@@ -3,10 +3,16 @@
 // anything is written, and handed as one plain record to the terminal session and the renderer.
 #pragma once
 
+#include <stdint.h>
+
 #include <optional>
 #include <string>
 
 namespace terminal {
+
+// Which characters the terminal repeats by REP: none, those of one byte in UTF-8 (tmux 3.3
+// repeats no other), or any.
+enum class Repeat : uint8_t { none, ascii, any };
 
 // The defaults are those of an xterm-compatible terminal (xterm, the VTE terminals, Konsole,
 // kitty, tmux, screen), which is also what a terminal is taken for when this machine has no
@@ -44,6 +50,12 @@ struct TerminalCapabilities {
   // The cursor to a column or a row of its own (CHA and VPA: terminfo hpa and vpa).
   bool column_address = true;
   bool row_address = true;
+  // REP repeats the character just written (terminfo rep): a run of one character costs the
+  // character and a count. None by default: many terminals taken for xterm lack it.
+  Repeat repeat = Repeat::none;
+  bool repeats(int glyph_bytes) const {
+    return repeat == Repeat::any || (repeat == Repeat::ascii && glyph_bytes == 1);
+  }
   bool operator==(const TerminalCapabilities&) const = default;
 };
 
@@ -55,7 +67,8 @@ struct TerminalCapabilities {
 // the database lacks is taken as xterm-compatible. A capability counts only in the ECMA-48 form
 // the renderer writes. tmux (the value of TMUX, null when unset, and the value of STY, GNU
 // screen's, tell whether the program runs inside it) erases in the background colour and has
-// ECH, which the entries it names itself by (tmux, and screen's) do not say.
+// ECH and REP (of ASCII characters alone), which the entries it names itself by (tmux, and
+// screen's) do not say.
 std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std::string& refusal,
                                                           const char* tmux = nullptr,
                                                           const char* sty = nullptr);

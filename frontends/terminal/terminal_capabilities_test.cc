@@ -124,6 +124,29 @@ TEST(TerminalCapabilities, ANameTheDatabaseLacksIsTakenAsXtermCompatible) {
   EXPECT_EQ(of("lesomatik-no-such-terminal"), TerminalCapabilities{});
 }
 
+// REP as the entry has it (rep gives the character, then CSI count-1 b); tmux repeats
+// characters of one byte only, whatever the entry it runs under says.
+TEST(TerminalCapabilities, RepeatAsTheEntrySaysAndAsciiInsideTmux) {
+  const char* tmux = "/tmp/tmux-0/default,99,0";
+  const struct {
+    const char* term;
+    const char* tmux;
+    Repeat repeat;
+  } cases[] = {
+      {"xterm-256color", nullptr, Repeat::any}, {"xterm", nullptr, Repeat::any},
+      {"tmux-256color", nullptr, Repeat::none}, {"screen-256color", nullptr, Repeat::none},
+      {"linux", nullptr, Repeat::none},         {"vt100", nullptr, Repeat::none},
+      {"tmux-256color", tmux, Repeat::ascii},   {"xterm-256color", tmux, Repeat::ascii},
+      {"xterm-256color", "", Repeat::any},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    const std::optional<TerminalCapabilities> caps = terminal_capabilities(c.term, why, c.tmux);
+    ASSERT_TRUE(caps) << c.term;
+    EXPECT_EQ(caps->repeat, c.repeat) << c.term << " TMUX " << (c.tmux ? c.tmux : "unset");
+  }
+}
+
 // Entries compiled for the test with tic, found where a user keeps their own: $TERMINFO and
 // ~/.terminfo.
 class OwnEntries : public ::testing::Test {
@@ -167,7 +190,11 @@ TEST_F(OwnEntries, AreReadFromTerminfoAndFromTheHomeDirectory) {
       "lesomatik-nocup|a terminal that cannot address its cursor,\n"
       "  clear=\\E[2J, cols#80,\n"
       "lesomatik-vt52|cursor addressing that is not ANSI,\n"
-      "  cup=\\EY%p1%' '%+%c%p2%' '%+%c, clear=\\EH\\EJ,\n",
+      "  cup=\\EY%p1%' '%+%c%p2%' '%+%c, clear=\\EH\\EJ,\n"
+      "lesomatik-rep-all|REP counting the character written too,\n"
+      "  cup=\\E[%i%p1%d;%p2%dH, rep=%p1%c\\E[%p2%db,\n"
+      "lesomatik-rep|REP as ECMA-48 has it,\n"
+      "  cup=\\E[%i%p1%d;%p2%dH, rep=%p1%c\\E[%p2%{1}%-%db,\n",
       dir / "db");
   ::setenv("TERMINFO", (dir / "db").c_str(), 1);
   ::setenv("HOME", (dir / "home").c_str(), 1);
@@ -180,6 +207,8 @@ TEST_F(OwnEntries, AreReadFromTerminfoAndFromTheHomeDirectory) {
   EXPECT_THAT(refusal, HasSubstr("cannot place its cursor"));
   EXPECT_FALSE(of("lesomatik-vt52", &refusal));
   EXPECT_THAT(refusal, HasSubstr("ANSI"));
+  EXPECT_EQ(of("lesomatik-rep-all")->repeat, Repeat::none);
+  EXPECT_EQ(of("lesomatik-rep")->repeat, Repeat::any);
 
   ::unsetenv("TERMINFO");
   compile(

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // For the renderer's tests: a terminal of any size that understands what the renderer writes
 // (the moves, TAB, BS, reverse index, SGR with bold, the erases, a scroll region with SU, SD,
-// line feed and reverse index at its margins, insert and delete line, cursor modes, UTF-8
+// line feed and reverse index at its margins, insert and delete line, REP, cursor modes, UTF-8
 // glyphs), with autowrap off and erasing in the current background or in its default colours,
 // so that a test sees what the terminal shows after each frame.
 #pragma once
@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cp437/cp437.h"
+#include "frontends/terminal/control_sequences.h"
 #include "frontends/terminal/cp437_glyphs.h"
 #include "frontends/terminal/screen_renderer.h"
 
@@ -32,6 +34,8 @@ class TestTerminal {
     size_t i = 0;
     while (i < bytes.size()) {
       const char b = bytes[i];
+      // REP repeats the glyph just written, and only that.
+      const std::string repeatable = std::exchange(repeatable_, std::string());
       if (b == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == 'M') {
         reverse_index();
         i += 2;
@@ -41,7 +45,9 @@ class TestTerminal {
         ASSERT_EQ(bytes[i + 1], '[') << "an escape the renderer does not write";
         size_t end = i + 2;
         while (!(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+        if (bytes[end] == sequences::REP) repeatable_ = repeatable;
         sequence(bytes.substr(i + 2, end - i - 2), bytes[end]);
+        repeatable_.clear();
         i = end + 1;
         continue;
       }
@@ -53,6 +59,7 @@ class TestTerminal {
       const uint8_t lead = static_cast<uint8_t>(b);
       const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
       glyph(bytes.substr(i, length));
+      repeatable_ = bytes.substr(i, length);
       i += length;
     }
   }
@@ -183,47 +190,55 @@ class TestTerminal {
     const int count = n[0] == 0 ? 1 : n[0];
     const int second = n.size() > 1 && n[1] > 0 ? n[1] : 1;
     switch (final) {
-      case 'H': row_ = count - 1, column_ = second - 1; break;
-      case 'C': column_ = std::min(columns_ - 1, column_ + count); break;
-      case 'D': column_ = std::max(0, column_ - count); break;
-      case 'A': row_ = std::max(in_region() ? top_ : 0, row_ - count); break;
-      case 'B': row_ = std::min(row_ <= bottom_ ? bottom_ : rows_ - 1, row_ + count); break;
-      case 'G': column_ = count - 1; break;
-      case 'd': row_ = count - 1; break;
-      case 'K':
+      case sequences::CUP: row_ = count - 1, column_ = second - 1; break;
+      case sequences::CUF: column_ = std::min(columns_ - 1, column_ + count); break;
+      case sequences::CUB: column_ = std::max(0, column_ - count); break;
+      case sequences::CUU: row_ = std::max(in_region() ? top_ : 0, row_ - count); break;
+      case sequences::CUD:
+        row_ = std::min(row_ <= bottom_ ? bottom_ : rows_ - 1, row_ + count);
+        break;
+      case sequences::CHA: column_ = count - 1; break;
+      case sequences::VPA: row_ = count - 1; break;
+      case sequences::EL:
         for (int c = column_; c < columns_; ++c) cell(row_, c) = erased();
         break;
-      case 'X':
+      case sequences::ECH:
         for (int c = column_; c < std::min(columns_, column_ + count); ++c)
           cell(row_, c) = erased();
         break;
-      case 'J':
+      case sequences::ED:
         ASSERT_EQ(p, "2") << "only the whole screen is erased";
         for (Cell& c : cells_) c = erased();
         break;
-      case 'r':
+      case sequences::DECSTBM:
         top_ = count - 1;
         bottom_ = n.size() > 1 && n[1] > 0 ? n[1] - 1 : rows_ - 1;
         ASSERT_LT(top_, bottom_);
         row_ = column_ = 0;
         break;
-      case 'S': shift(top_, bottom_, count); break;
-      case 'T': shift(top_, bottom_, -count); break;
-      case 'L':
-      case 'M':
+      case sequences::SU: shift(top_, bottom_, count); break;
+      case sequences::SD: shift(top_, bottom_, -count); break;
+      case sequences::IL:
+      case sequences::DL:
         ASSERT_TRUE(in_region()) << "lines inserted or deleted outside the region";
         shift(row_, bottom_,
-              final == 'M' ? std::min(count, bottom_ - row_ + 1)
-                           : -std::min(count, bottom_ - row_ + 1));
+              final == sequences::DL ? std::min(count, bottom_ - row_ + 1)
+                                     : -std::min(count, bottom_ - row_ + 1));
         column_ = 0;
         break;
-      case 'q': shape_ = static_cast<uint8_t>(n[0]); break;
-      case 'h':
-      case 'l':
-        ASSERT_EQ(p, "?25");
-        cursor_visible_ = final == 'h';
+      case sequences::REP: {
+        ASSERT_FALSE(repeatable_.empty()) << "REP not right after a glyph";
+        const std::string repeated = repeatable_;
+        for (int i = 0; i < count; ++i) glyph(repeated);
         break;
-      case 'm':
+      }
+      case sequences::DECSCUSR: shape_ = static_cast<uint8_t>(n[0]); break;
+      case sequences::SET_MODE:
+      case sequences::RESET_MODE:
+        ASSERT_EQ(p, "?25");
+        cursor_visible_ = final == sequences::SET_MODE;
+        break;
+      case sequences::SGR:
         for (int code : n) {
           if (code == 0) sgr_ = CellStyle{}, bold_ = false, plain_ = true, known_ = true;
           if (code == 1 || code == 22) bold_ = code == 1;
@@ -264,6 +279,7 @@ class TestTerminal {
   bool cursor_visible_ = true;
   uint8_t shape_ = 0;
   int scrolls_ = 0;
+  std::string repeatable_;  // the glyph just written, which REP repeats
 };
 
 }  // namespace terminal

@@ -44,7 +44,13 @@ std::vector<Terminal> terminals() {
   old_moves.erase_cells = false;
   TerminalCapabilities eight;
   eight.bright_colours = false;
+  TerminalCapabilities repeat;
+  repeat.repeat = Repeat::any;
+  TerminalCapabilities old_repeat = old_moves;
+  old_repeat.repeat = Repeat::ascii;
   return {{"xterm", {}},
+          {"REP", repeat},
+          {"REP of ASCII, no TAB, CHA, VPA or ECH", old_repeat},
           {"no scrolling", no_scrolling},
           {"insert and delete line", lines_only},
           {"a region scrolled by LF and RI", region_by_lines},
@@ -151,6 +157,14 @@ std::vector<ScreenImage> random_screens() {
       const int to = std::min(COLUMNS, from + static_cast<int>(random() % 60));
       const CellStyle blank = style();
       for (int c = from; c < to; ++c) at(row, c) = ShownCell{0x20, blank};
+    }
+    if (round % 4 == 1) {  // a run of one character: a bar, a rule
+      const int row = static_cast<int>(random() % ROWS);
+      const int from = static_cast<int>(random() % COLUMNS);
+      const int to = std::min(COLUMNS, from + 1 + static_cast<int>(random() % 70));
+      const uint8_t runs[] = {0xDB, 0xC4, 0xCD, 0xB0, '-', '=', '*'};
+      const ShownCell run{runs[random() % std::size(runs)], style()};
+      for (int c = from; c < to; ++c) at(row, c) = run;
     }
     if (round % 5 == 0) {
       next.cursor = ShownCursor{random() % 2 == 0, static_cast<uint8_t>(random() % ROWS),
