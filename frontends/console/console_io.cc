@@ -15,7 +15,9 @@
 namespace console {
 
 ConsoleOutput::ConsoleOutput(int fd, devices::TextMode text)
-    : fd_(fd), utf8_(text == devices::TextMode::utf8 || isatty(fd) == 1) {}
+    : fd_(fd),
+      utf8_(text == devices::TextMode::utf8 || isatty(fd) == 1),
+      terminal_(isatty(fd) == 1) {}
 
 void ConsoleOutput::flush(const std::vector<uint8_t>& all) {
   if (written_ >= all.size()) return;
@@ -23,7 +25,8 @@ void ConsoleOutput::flush(const std::vector<uint8_t>& all) {
                                all.size() - written_);
   written_ = all.size();
   if (failure_) return;
-  const std::string text = utf8_ ? console_text_utf8(fresh) : std::string(fresh);
+  const std::string laid_out = terminal_ ? wrap_.lay_out(fresh) : std::string(fresh);
+  const std::string text = utf8_ ? console_text_utf8(laid_out) : laid_out;
   if (const int error = devices::write_fully(fd_, text.data(), text.size()))
     failure_ = std::string("standard output: ") + std::strerror(error);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devices/host_text.h"
+#include "frontends/console/dos_line_wrap.h"
 #include "platform/emu/machine.h"
 
 namespace console {
@@ -17,7 +18,8 @@ namespace console {
 class ConsoleOutput {
  public:
   // CP437 becomes UTF-8 on a terminal, and when redirected with the utf-8 text mode; redirected
-  // with the dos text mode, the bytes go out unchanged.
+  // with the dos text mode, the bytes go out unchanged. On a terminal the lines wrap as on the
+  // PC's screen (DosLineWrap); redirected, nothing is added.
   ConsoleOutput(int fd, devices::TextMode text);
   // Writes the bytes of all not yet written.
   void flush(const std::vector<uint8_t>& all);
@@ -27,6 +29,8 @@ class ConsoleOutput {
  private:
   int fd_;
   bool utf8_;
+  bool terminal_;
+  DosLineWrap wrap_;
   size_t written_ = 0;
   std::optional<std::string> failure_;
 };

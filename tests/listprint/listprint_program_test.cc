@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "listprint/listprint.h"
+#include "platform/emu/machine.h"
 #include "tests/support/document_text.h"
+#include "tests/support/fixture_image.h"
 #include "tests/support/printed_document.h"
 #include "tests/support/program_run.h"
+#include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/screen_rows.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -213,6 +218,46 @@ TEST_F(ListprintInTmux, SignalWhileWaitingForTheAnswerRestoresTheTerminal) {
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
   EXPECT_FALSE(fs::exists("out.prn"));
+}
+
+// The row of the first screen line holding text, or -1.
+int row_holding(const std::vector<std::string>& rows, const std::string& text) {
+  for (size_t row = 0; row < rows.size(); ++row) {
+    if (rows[row].find(text) != std::string::npos) return static_cast<int>(row);
+  }
+  return -1;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+    lines.push_back(text.substr(from, end - from));
+  lines.push_back(text.substr(from));
+  return lines;
+}
+
+TEST_F(ListprintInTmux, TitleAndQuestionStandOnTheRowsOfTheDosScreen) {
+  // The PC's screen: the delivered program on the emulated PC, its console from the top left.
+  emu::Script script;
+  script.input([](emu::Machine& m) { m.type("n"); });
+  ASSERT_TRUE(emu::run_program(listprint_main, fixture::delivered("preisdr"), script));
+  std::vector<std::string> dos_rows;
+  for (int row = 0; row < 25; ++row) dos_rows.push_back(emu::machine().row_chars(row));
+  const int dos_title = row_holding(dos_rows, "Preisliste f\x81r WUPPO");
+  const int dos_question = row_holding(dos_rows, "Drucker bereit? j/n :");
+  // The title's 160 columns fill two rows; the CR LF after them leaves one empty.
+  ASSERT_EQ(dos_title, 1);
+  ASSERT_EQ(dos_question, 5);
+
+  auto session = start();
+  if (!session->available()) GTEST_SKIP() << "tmux cannot start here";
+  ASSERT_TRUE(session->wait_for_text("Drucker bereit? j/n :")) << session->screen();
+  const std::vector<std::string> rows = lines_of(session->screen());
+  EXPECT_EQ(row_holding(rows, "Preisliste f\xc3\xbcr WUPPO"), dos_title) << session->screen();
+  EXPECT_EQ(row_holding(rows, "Drucker bereit? j/n :"), dos_question) << session->screen();
+  session->send_keys("n");
+  ASSERT_TRUE(session->wait_for_end()) << session->screen();
 }
 
 }  // namespace
