@@ -128,11 +128,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       state.export_name
           ? *state.export_name
           : export_name_from_file(o.document).value_or(std::string(default_export_name(o.program)));
-  if (!o.runtime.empty() && !find_target(o.target)->uses_runtime) {
+  const Target& target = *find_target(o.target);
+  if (!o.runtime.empty() && !target.takes_runtime()) {
     throw UsageError("--runtime has no use with --target " + o.target);
   }
   // Only a terminal program is made for a machine; a runtime named is already one machine's.
-  if (!o.arch.empty() && o.target != "native")
+  if (!o.arch.empty() && !target.takes_arch())
     throw UsageError("--arch has no use with --target " + o.target);
   if (!o.arch.empty() && !o.runtime.empty())
     throw UsageError("--arch has no use with --runtime, whose file is for one machine");

@@ -14,9 +14,10 @@
 #include "tools/docbuild/target.h"
 
 namespace docbuild {
-std::string runtime_path(const BuildOptions& options, const std::string& executable_dir) {
+std::string runtime_path(const BuildOptions& options, const Target& target,
+                         const std::string& executable_dir) {
   if (!options.runtime.empty()) return options.runtime;
-  return installed_runtime(executable_dir, options.target, program_name(options.program),
+  return installed_runtime(executable_dir, target, program_name(options.program),
                            options.arch.empty() ? machine_arch() : options.arch)
       .string();
 }
@@ -26,8 +27,8 @@ std::vector<Diagnostic> build(const BuildOptions& options, const std::string& ex
   if (target == nullptr)
     throw BuildError(Diagnostic{"", 0, 0, "no target '" + options.target + "'"});
   const std::string runtime =
-      target->uses_runtime ? runtime_path(options, executable_dir) : std::string();
-  if (target->uses_runtime && options.runtime.empty() && !std::filesystem::exists(runtime)) {
+      target->takes_runtime() ? runtime_path(options, *target, executable_dir) : std::string();
+  if (target->takes_runtime() && options.runtime.empty() && !std::filesystem::exists(runtime)) {
     throw BuildError(runtime,
                      "no " + std::string(program_name(options.program)) +
                          " runtime here; build the runtimes first, or give --runtime FILE");

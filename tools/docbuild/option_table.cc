@@ -6,6 +6,7 @@
 
 #include "image_check/export_name.h"
 #include "tools/docbuild/diagnostic.h"
+#include "tools/docbuild/help_lines.h"
 #include "tools/docbuild/runtime_lookup.h"
 #include "tools/docbuild/target.h"
 
@@ -57,8 +58,8 @@ void apply_runtime(ParseState& s, std::string_view v) {
 }
 
 void apply_arch(ParseState& s, std::string_view v) {
-  if (std::find(ARCHES.begin(), ARCHES.end(), v) == ARCHES.end())
-    throw UsageError("--arch: '" + std::string(v) + "' is not a machine (x86_64 or aarch64)");
+  if (find_arch(v) == nullptr)
+    throw UsageError("--arch: '" + std::string(v) + "' is not a machine (" + arch_names() + ")");
   s.result.options.arch = std::string(v);
 }
 
@@ -156,37 +157,13 @@ void apply_version(ParseState& s, std::string_view) {
   s.result.action = CommandLine::Action::version;
 }
 
-// "    name    summary", the summary wrapped at word boundaries to fit 80 columns.
-std::string target_help_line(const Target& target) {
-  constexpr size_t INDENT = 34, WIDTH = 80;
-  std::string line = std::string(26, ' ') + std::string(target.name);
-  line.resize(std::max(line.size() + 1, INDENT), ' ');
-  std::string text;
-  size_t column = line.size();
-  std::string_view rest = target.summary;
-  while (!rest.empty()) {
-    const size_t space = rest.find(' ');
-    const std::string_view word = rest.substr(0, space);
-    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-    if (column > INDENT && column + 1 + word.size() > WIDTH) {
-      text += line + "\n";
-      line = std::string(INDENT, ' ');
-      column = INDENT;
-    } else if (column > INDENT) {
-      line += ' ';
-      ++column;
-    }
-    line += word;
-    column += word.size();  // bytes, not cells: summaries are ASCII
-  }
-  return text + line + "\n";
-}
-
 std::string target_lines() {
   std::string text;
-  for (const Target* t : all_targets()) text += target_help_line(*t);
+  for (const Target* t : all_targets()) text += listed_help_line(t->name, t->summary);
   return text;
 }
+
+std::string runtime_lines() { return wrapped_help(runtime_homes()); }
 
 const OptionRow OPTIONS[] = {
     {"--program", 0, "NAME",
@@ -197,14 +174,12 @@ const OptionRow OPTIONS[] = {
      target_lines},
     {"--runtime", 0, "FILE",
      "the prebuilt program to copy; default: in\n"
-     "<docbuild's directory>/../lib/lesomatik/, the runtime\n"
-     "<arch>/<program>, dos/<program>.bin or\n"
-     "web/<program>.html",
-     apply_runtime},
+     "<docbuild's directory>/../lib/lesomatik/, the runtime",
+     apply_runtime, false, false, nullptr, runtime_lines},
     {"--arch", 0, "ARCH",
-     "the machine a terminal program runs on: x86_64 or\n"
-     "aarch64 (64-bit ARM); default: the one docbuild runs on",
-     apply_arch},
+     "the machine a terminal program runs on (default: the\n"
+     "one docbuild runs on):",
+     apply_arch, false, false, nullptr, arch_help_lines},
     {"--export-name", 0, "NAME",
      "DOS file name (8.3) of the text export; default: the\n"
      "document's own name as 8.3 (meindokument.txt gives\n"

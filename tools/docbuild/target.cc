@@ -43,4 +43,19 @@ std::string target_names() {
   return names;
 }
 
+std::string runtime_homes() {
+  std::vector<std::string> homes;
+  for (const Target* t : all_targets()) {
+    if (!t->runtime) continue;
+    const std::string folder = t->runtime->per_machine ? "<arch>" : std::string(t->runtime->folder);
+    homes.push_back(folder + "/<program>" + std::string(t->runtime->suffix));
+  }
+  std::string text;
+  for (size_t i = 0; i < homes.size(); ++i) {
+    if (i > 0) text += i + 1 == homes.size() ? " or " : ", ";
+    text += homes[i];
+  }
+  return text;
+}
+
 }  // namespace docbuild

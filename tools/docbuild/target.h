@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,19 +25,33 @@ struct TargetRequest {
   const OutputPlan* output = nullptr;  // where the result goes; nothing is written without one
 };
 
+// Where a target's default runtime lies in lib/lesomatik/ beside docbuild's bin/ (the build tree
+// and an installed tree alike): <folder>/<program><suffix>, or with per_machine a folder for each
+// machine --arch names (runtime_lookup.h), <arch>/<program><suffix><the machine's suffix>.
+struct RuntimeHome {
+  std::string_view folder;   // "dos"; unused per machine
+  std::string_view suffix;   // after the program's name: ".bin", or nothing
+  bool per_machine = false;  // the target takes --arch
+};
+
 struct Target {
   std::string_view name;
   std::string_view summary;  // one line for --help
-  bool uses_runtime;
+  // Where its runtime lies; nothing: the target starts from no runtime (and takes no --runtime).
+  std::optional<RuntimeHome> runtime;
   // Writes options.output. Throws BuildError for a fault in the document, the runtime or the
   // output; must leave no output behind when it does.
   void (*write)(const TargetRequest& request);
   // The bytes of line records the target's image holds (read from the runtime where that
   // decides it); nullptr: a host image's.
   RecordBudget (*budget)(const BuildOptions& options, const std::string& runtime) = nullptr;
+
+  bool takes_runtime() const { return runtime.has_value(); }
+  bool takes_arch() const { return runtime && runtime->per_machine; }
 };
 
-// Every target, in the order --help lists them. A new target is one more X(name) here.
+// Every target, in the order --help lists them. A new target is one more X(name) here, its
+// record (where its runtime lies, whether it takes --arch) in its own target_<name>.cc.
 #define DOCBUILD_TARGETS(X) X(native) X(image) X(dos) X(web)
 
 #define DOCBUILD_DECLARE_TARGET(name) extern const Target name##_target;
@@ -58,5 +73,7 @@ void require_valid_image(std::span<const uint8_t> image, uint16_t records_start,
 const std::vector<const Target*>& all_targets();
 const Target* find_target(std::string_view name);
 std::string target_names();  // "native, image"
+// How --runtime's help names the default runtimes: "<arch>/<program>, dos/<program>.bin or ...".
+std::string runtime_homes();
 
 }  // namespace docbuild

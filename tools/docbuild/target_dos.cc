@@ -145,7 +145,7 @@ std::vector<uint8_t> dos_executable(const DosCodeImage& code, const CompiledDocu
 }
 
 const Target dos_target = {
-    "dos", "a 16-bit DOS executable: a DOS code image (<program>.bin), then the document", true,
-    write_dos, dos_budget};
+    "dos", "a 16-bit DOS executable: a DOS code image (<program>.bin), then the document",
+    RuntimeHome{"dos", ".bin"}, write_dos, dos_budget};
 
 }  // namespace docbuild

@@ -12,7 +12,7 @@ void write_image(const TargetRequest& request) {
 
 }  // namespace
 
-const Target image_target = {"image", "the bare document image (records from byte 45)", false,
-                             write_image};
+const Target image_target = {"image", "the bare document image (records from byte 45)",
+                             std::nullopt, write_image};
 
 }  // namespace docbuild

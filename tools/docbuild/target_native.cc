@@ -39,7 +39,7 @@ void write_native(const TargetRequest& request) {
 
 }  // namespace
 
-const Target native_target = {"native", "a terminal program (runtime and document)", true,
-                              write_native};
+const Target native_target = {"native", "a terminal program (runtime and document)",
+                              RuntimeHome{"", "", true}, write_native};
 
 }  // namespace docbuild

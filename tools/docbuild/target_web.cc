@@ -44,6 +44,7 @@ void write_web(const TargetRequest& request) {
 
 }  // namespace
 
-const Target web_target = {"web", "one HTML page (page runtime and document)", true, write_web};
+const Target web_target = {"web", "one HTML page (page runtime and document)",
+                           RuntimeHome{"web", ".html"}, write_web};
 
 }  // namespace docbuild
