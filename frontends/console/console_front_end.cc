@@ -16,7 +16,7 @@ std::optional<std::string> ConsoleFrontEnd::begin(emu::Machine& machine) {
   ending_.emplace();
   machine.on_input_wanted = [this, &machine] {
     output_->flush(machine.console_output);  // the question stands before the key is read
-    return input_->feed(machine);
+    return input_->feed(machine, [this] { output_->show_again(); });
   };
   return std::nullopt;
 }

@@ -27,18 +27,31 @@ void ConsoleOutput::flush(const std::vector<uint8_t>& all) {
   if (failure_) return;
   const std::string laid_out = terminal_ ? wrap_.lay_out(fresh) : std::string(fresh);
   const std::string text = utf8_ ? console_text_utf8(laid_out) : laid_out;
+  const size_t line_end = text.find_last_of('\n');
+  if (line_end == std::string::npos) {
+    last_line_ += text;
+  } else {
+    last_line_ = text.substr(line_end + 1);
+  }
   if (const int error = devices::write_fully(fd_, text.data(), text.size()))
+    failure_ = std::string("standard output: ") + std::strerror(error);
+}
+
+void ConsoleOutput::show_again() {
+  if (failure_ || last_line_.empty() || !terminal_) return;
+  const std::string again = "\r" + last_line_;
+  if (const int error = devices::write_fully(fd_, again.data(), again.size()))
     failure_ = std::string("standard output: ") + std::strerror(error);
 }
 
 ConsoleInput::ConsoleInput(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
 
-bool ConsoleInput::feed(emu::Machine& machine) {
+bool ConsoleInput::feed(emu::Machine& machine, const std::function<void()>& continued) {
   int error = 0;
   std::vector<uint8_t> key;
   if (terminal_) {
     const RawTerminal raw(fd_);
-    key = read_dos_key(fd_, error);
+    key = read_dos_key(fd_, error, continued);
   } else {
     char byte;
     ssize_t got;

@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class ConsoleOutput {
   ConsoleOutput(int fd, devices::TextMode text);
   // Writes the bytes of all not yet written.
   void flush(const std::vector<uint8_t>& all);
+  // Writes the last line again (the question), on a terminal: after a stop the shell's lines
+  // stand below it.
+  void show_again();
   // The first write failure, for the program's stderr line.
   const std::optional<std::string>& failure() const { return failure_; }
 
@@ -32,6 +36,7 @@ class ConsoleOutput {
   bool terminal_;
   DosLineWrap wrap_;
   size_t written_ = 0;
+  std::string last_line_;  // as written, from the last line end on
   std::optional<std::string> failure_;
 };
 
@@ -39,8 +44,9 @@ class ConsoleInput {
  public:
   explicit ConsoleInput(int fd);
   // Adds the DOS bytes of one key to the machine's keyboard: on a terminal one key read in raw
-  // mode without echo, else one byte of the input. False at the end of input.
-  bool feed(emu::Machine& machine);
+  // mode without echo, else one byte of the input. False at the end of input. continued is
+  // called when the program is continued in the foreground while it waits.
+  bool feed(emu::Machine& machine, const std::function<void()>& continued = {});
   const std::optional<std::string>& failure() const { return failure_; }
 
  private:

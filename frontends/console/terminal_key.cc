@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "frontends/console/raw_terminal.h"
 #include "frontends/keys/key_decoder.h"
 
 namespace console {
@@ -31,7 +32,8 @@ std::vector<uint8_t> console_key(std::vector<uint8_t> dos, char first) {
 }
 
 // One byte; with a timeout, only if it comes within that many milliseconds.
-bool read_byte(int fd, char& byte, int timeout_ms, int& error) {
+bool read_byte(int fd, char& byte, int timeout_ms, int& error,
+               const std::function<void()>& continued = {}) {
   if (timeout_ms >= 0) {
     pollfd ready{fd, POLLIN, 0};
     int polled;
@@ -41,9 +43,11 @@ bool read_byte(int fd, char& byte, int timeout_ms, int& error) {
     if (polled <= 0) return false;
   }
   ssize_t got;
-  do {
+  for (;;) {
     got = read(fd, &byte, 1);
-  } while (got < 0 && errno == EINTR);
+    if (got >= 0 || errno != EINTR) break;
+    if (RawTerminal::take_continued() && continued) continued();
+  }
   if (got < 0) error = errno;
   return got == 1;
 }
@@ -57,9 +61,9 @@ std::vector<uint8_t> dos_key_bytes(std::string_view sequence) {
   return console_key(decoder.take(true).dos, sequence[0]);
 }
 
-std::vector<uint8_t> read_dos_key(int fd, int& error) {
+std::vector<uint8_t> read_dos_key(int fd, int& error, const std::function<void()>& continued) {
   char byte;
-  if (!read_byte(fd, byte, -1, error)) return {};
+  if (!read_byte(fd, byte, -1, error, continued)) return {};
   const char first = byte;
   // Byte by byte, so that keys typed ahead stay in the terminal, as in the PC's keyboard buffer.
   terminal::KeyDecoder decoder;

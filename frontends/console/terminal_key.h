@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +18,8 @@ std::vector<uint8_t> dos_key_bytes(std::string_view sequence);
 
 // Reads one key from fd (a terminal in raw mode) and gives its DOS bytes as dos_key_bytes does:
 // the first byte waits, the rest of an escape sequence or a UTF-8 character is taken when it
-// follows at once. Returns nothing at the end of input; sets error on a read error.
-std::vector<uint8_t> read_dos_key(int fd, int& error);
+// follows at once. Returns nothing at the end of input; sets error on a read error. continued
+// is called when the program was continued in the foreground while it waited for the key.
+std::vector<uint8_t> read_dos_key(int fd, int& error, const std::function<void()>& continued = {});
 
 }  // namespace console

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "devices/fatal_signals.h"
 #include "devices/host_devices.h"
 #include "frontends/runtime/command_line.h"
 #include "frontends/runtime/exit_report.h"
@@ -90,6 +91,9 @@ int run_shell(const RuntimeProgram& program, int argc, char** argv, const volati
     }
     return 0;
   }
+
+  // A file-size limit and a reader that is gone are failed writes, told and exit status 1.
+  devices::ignore_write_signals();
 
   std::string refusal;
   std::optional<SlotDocument> document = read_slot(slot, program.kind, refusal);

@@ -33,6 +33,8 @@ void TerminalLoop::attach() {
 }
 
 void TerminalLoop::show() {
+  // In the background the terminal is the shell's: the screen waits for the job's return.
+  if (!session_.holds_terminal()) return;
   const ScreenImage image = screen_image(machine_);
   view_ = view_for(size_, image.cursor.visible && image.cursor.row == ROWS - 1);
   if (!view_) {
@@ -95,8 +97,13 @@ void TerminalLoop::take_resize() {
 }
 
 void TerminalLoop::wait_for_device(int fd, short events, int timeout_ms) {
-  pollfd fds[2] = {{fd, events, 0}, {session_.input_fd(), POLLIN, 0}};
-  if (::poll(fds, 2, timeout_ms) <= 0) return;  // the time is up, or a signal: the device looks
+  pollfd fds[3] = {
+      {fd, events, 0}, {session_.input_fd(), POLLIN, 0}, {session_.resize_fd(), POLLIN, 0}};
+  if (::poll(fds, 3, timeout_ms) <= 0) return;  // the time is up, or a signal: the device looks
+  if (fds[2].revents & POLLIN) {  // resized, or continued after a stop: the question again
+    take_resize();
+    show();
+  }
   if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
   char bytes[READ_CHUNK];
   const ssize_t n = session_.read(bytes, sizeof bytes);

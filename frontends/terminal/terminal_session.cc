@@ -11,13 +11,14 @@
 #include <array>
 #include <system_error>
 
+#include "devices/fatal_signals.h"
 #include "frontends/terminal/terminal_modes.h"
 
 namespace terminal {
 namespace {
 
 // What the signal handlers need, set while a session is active. A handler may only use
-// async-signal-safe calls: write, tcsetattr, sigaction, sigprocmask, raise.
+// async-signal-safe calls: write, tcsetattr, tcgetpgrp, getpgrp, sigaction, sigprocmask, raise.
 int g_in_fd = -1;
 int g_out_fd = -1;
 termios g_saved{};
@@ -29,11 +30,8 @@ size_t g_leave_size = 0;
 volatile sig_atomic_t g_active = 0;
 int g_resize_write_fd = -1;
 
-// Signals that end the process: the user's terminal is restored, then the signal does what it
-// would have done.
-constexpr std::array<int, 9> ENDING_SIGNALS = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
-                                               SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-std::array<struct sigaction, ENDING_SIGNALS.size()> g_previous{};
+// The actions before, for every signal that ends the process (devices::fatal_signals).
+std::array<struct sigaction, NSIG> g_previous{};
 struct sigaction g_previous_winch {};
 struct sigaction g_previous_tstp {};
 struct sigaction g_previous_cont {};
@@ -56,17 +54,35 @@ void write_all(int fd, const char* bytes, size_t count) {
   }
 }
 
+// The program's job is the terminal's foreground job; so it is on a terminal that is not the
+// controlling one, where no job control applies.
+bool in_foreground() {
+  const pid_t group = ::tcgetpgrp(g_in_fd);
+  if (group < 0) return errno == ENOTTY;
+  return group == ::getpgrp();
+}
+
 // The user's terminal as it was; TCSANOW, so that what was typed meanwhile stays for the shell.
+// Only from the foreground: in the background the terminal is the shell's, in the shell's modes,
+// and changing them would stop the program (SIGTTOU) instead of ending it.
 void leave_terminal() {
+  g_active = 0;
+  if (!in_foreground()) return;
   write_all(g_out_fd, g_leave, g_leave_size);
   ::tcsetattr(g_in_fd, TCSANOW, &g_saved);
 }
 
+// The program's modes again, once its job has the terminal.
+void enter_terminal() {
+  ::tcsetattr(g_in_fd, TCSANOW, &g_raw);
+  write_all(g_out_fd, g_enter, g_enter_size);
+  g_active = 1;
+}
+
 void restore_from_signal(int sig) {
-  if (g_active) {
-    g_active = 0;
-    leave_terminal();
-  }
+  const int saved_errno = errno;
+  if (g_active) leave_terminal();
+  errno = saved_errno;
   ::signal(sig, SIG_DFL);
   ::raise(sig);  // delivered when the handler returns
 }
@@ -86,22 +102,39 @@ void note_resize(int) { note_redraw(); }
 // program's modes again (the screen is redrawn from the main loop, told by SIGCONT).
 void stop_from_signal(int) {
   const int saved_errno = errno;
-  if (g_active) leave_terminal();
+  const bool was_active = g_active;
+  if (was_active) leave_terminal();
   ::signal(SIGTSTP, SIG_DFL);
   sigset_t tstp;
   sigemptyset(&tstp);
   sigaddset(&tstp, SIGTSTP);
   ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  ::raise(SIGTSTP);  // stops here until SIGCONT
+  ::raise(SIGTSTP);  // stops here until SIGCONT, whose handler takes the terminal again
   ::sigaction(SIGTSTP, &g_stop_action, nullptr);
-  if (g_active) {
-    ::tcsetattr(g_in_fd, TCSANOW, &g_raw);
-    write_all(g_out_fd, g_enter, g_enter_size);
+  // Not stopped after all (an orphaned job ignores SIGTSTP): the program goes on as it was.
+  if (was_active && !g_active && in_foreground()) {
+    enter_terminal();
+    note_redraw();
   }
   errno = saved_errno;
 }
 
-void note_continue(int) { note_redraw(); }
+// SIGCONT, from fg, bg or kill: whoever had the terminal meanwhile (the shell, after a SIGSTOP
+// the program never saw) has put its own modes in. In the foreground the program's modes come
+// back and the screen is drawn anew; in the background nothing is written, and the terminal is
+// left to its owner until the job is continued in the foreground.
+void note_continue(int) {
+  const int saved_errno = errno;
+  if (g_in_fd >= 0) {
+    if (in_foreground()) {
+      enter_terminal();
+      note_redraw();
+    } else {
+      g_active = 0;
+    }
+  }
+  errno = saved_errno;
+}
 
 }  // namespace
 
@@ -127,12 +160,7 @@ TerminalSession::TerminalSession(int in_fd, int out_fd, const TerminalCapabiliti
   g_enter_size = enter_.size();
   g_leave = leave_.data();
   g_leave_size = leave_.size();
-  struct sigaction ending {};
-  ending.sa_handler = restore_from_signal;
-  sigemptyset(&ending.sa_mask);
-  for (int sig : ENDING_SIGNALS) sigaddset(&ending.sa_mask, sig);
-  for (size_t i = 0; i < ENDING_SIGNALS.size(); ++i)
-    ::sigaction(ENDING_SIGNALS[i], &ending, &g_previous[i]);
+  devices::install_fatal_handler(restore_from_signal, g_previous.data());
   struct sigaction winch {};
   winch.sa_handler = note_resize;
   winch.sa_flags = SA_RESTART;
@@ -141,13 +169,14 @@ TerminalSession::TerminalSession(int in_fd, int out_fd, const TerminalCapabiliti
   g_stop_action = {};
   g_stop_action.sa_handler = stop_from_signal;
   g_stop_action.sa_flags = SA_RESTART;
-  sigemptyset(&g_stop_action.sa_mask);
-  for (int sig : ENDING_SIGNALS) sigaddset(&g_stop_action.sa_mask, sig);
+  g_stop_action.sa_mask = devices::fatal_signal_set();
   ::sigaction(SIGTSTP, &g_stop_action, &g_previous_tstp);
+  // Not restarted: a read that stopped the program in the background (SIGTTIN) would wait on
+  // once it is continued, while the shell has taken what was typed and the screen is to be drawn.
   struct sigaction cont {};
   cont.sa_handler = note_continue;
-  cont.sa_flags = SA_RESTART;
-  sigemptyset(&cont.sa_mask);
+  cont.sa_flags = 0;
+  cont.sa_mask = devices::fatal_signal_set();
   ::sigaction(SIGCONT, &cont, &g_previous_cont);
 
   if (::tcsetattr(in_fd_, TCSAFLUSH, &g_raw) != 0) {
@@ -170,7 +199,7 @@ ssize_t TerminalSession::read(char* buffer, size_t size) {
   for (;;) {
     const ssize_t n = ::read(in_fd_, buffer, size);
     if (n > 0) return n;
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) return 0;  // the caller looks again (at a redraw too)
     if (n < 0 && errno == EAGAIN) return 0;
     return -1;  // end of file or an error: the terminal hung up
   }
@@ -181,6 +210,8 @@ TerminalSize TerminalSession::size() const {
   if (::ioctl(out_fd_, TIOCGWINSZ, &w) != 0 || w.ws_col == 0 || w.ws_row == 0) return {80, 25};
   return {w.ws_col, w.ws_row};
 }
+
+bool TerminalSession::holds_terminal() const { return active_ && g_active; }
 
 bool TerminalSession::take_resize() {
   bool resized = false;
@@ -205,24 +236,21 @@ void TerminalSession::suspend() {
   ::sigaction(SIGTSTP, &stop_here, nullptr);
   g_active = 0;
   leave_terminal();
-  ::kill(0, SIGTSTP);
+  ::kill(0, SIGTSTP);  // once continued in the foreground, SIGCONT's handler takes it again
   ::sigaction(SIGTSTP, &g_stop_action, nullptr);
-  ::tcsetattr(in_fd_, TCSANOW, &g_raw);
-  write(enter_);
-  g_active = 1;
-  note_redraw();  // the screen anew, whether or not the job was stopped
+  if (!g_active && in_foreground()) {  // not stopped after all (an orphaned job)
+    enter_terminal();
+    note_redraw();
+  }
 }
 
 void TerminalSession::restore() {
   if (active_) {
-    g_active = 0;
-    write(leave_);
-    ::tcsetattr(in_fd_, TCSANOW, &saved_);
+    if (g_active) leave_terminal();  // in the background the shell has it in its modes already
     active_ = false;
   }
   if (resize_read_fd_ >= 0) {
-    for (size_t i = 0; i < ENDING_SIGNALS.size(); ++i)
-      ::sigaction(ENDING_SIGNALS[i], &g_previous[i], nullptr);
+    devices::restore_fatal_handlers(g_previous.data());
     ::sigaction(SIGWINCH, &g_previous_winch, nullptr);
     ::sigaction(SIGTSTP, &g_previous_tstp, nullptr);
     ::sigaction(SIGCONT, &g_previous_cont, nullptr);

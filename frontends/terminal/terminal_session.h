@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The user's terminal while a program runs: raw mode and the program's screen modes on start,
-// and the user's terminal back exactly as it was at the end, on a signal that ends the process,
-// on a crash, and while the program is stopped (Ctrl-Z or SIGTSTP, as in less): on SIGCONT raw
-// mode and the modes come back and the screen is to be drawn anew. One session exists at a time.
+// and the user's terminal back exactly as it was at the end, on every signal that ends the
+// process (devices::fatal_signals), on a crash, and while the program is stopped (Ctrl-Z or
+// SIGTSTP, as in less). On SIGCONT from anywhere (after a SIGSTOP it never saw too), raw mode
+// and the modes come back and the screen is to be drawn anew, once the program's job is in the
+// foreground; in the background nothing is written. One session exists at a time.
 #pragma once
 
 #include <stddef.h>
@@ -30,7 +32,8 @@ class TerminalSession {
 
   // Hands bytes to the terminal in one write (more only when the terminal takes part).
   void write(std::string_view bytes);
-  // Reads what the terminal has sent: the count, 0 when nothing waits, -1 when it is gone.
+  // Reads what the terminal has sent: the count, 0 when nothing waits or a signal came, -1 when
+  // it is gone.
   ssize_t read(char* buffer, size_t size);
   // The terminal's size now; 80x25 when it does not say.
   TerminalSize size() const;
@@ -38,6 +41,9 @@ class TerminalSession {
   int input_fd() const { return in_fd_; }
   // Readable when the screen is to be drawn anew: after SIGWINCH, and after SIGCONT.
   int resize_fd() const { return resize_read_fd_; }
+  // The terminal is in the program's modes and its job in the foreground: false while it runs in
+  // the background (continued by bg or kill -CONT), when nothing may be drawn.
+  bool holds_terminal() const;
   // Empties that signal; true when the terminal was resized or the program continued since the
   // last call.
   bool take_resize();

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "devices/fatal_signals.h"
 #include "frontends/terminal/pty_pair.h"
 #include "frontends/terminal/terminal_modes.h"
 
@@ -136,9 +137,10 @@ TEST(TerminalSession, NotATerminalIsRefused) {
   ::close(fds[1]);
 }
 
-// A process killed by a signal leaves the terminal as it found it, then dies of that signal.
+// A process killed by a signal leaves the terminal as it found it, then dies of that signal:
+// every signal whose default action ends a process, the real-time ones too.
 TEST(TerminalSession, AnEndingSignalRestoresTheTerminalFirst) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+  for (int sig : devices::fatal_signals()) {
     PtyPair pty;
     const termios before = modes_of(pty.slave);
     const pid_t child = ::fork();

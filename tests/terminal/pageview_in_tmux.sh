@@ -22,6 +22,7 @@ trap cleanup EXIT
 # exit status in status), notes the modes again and stays, so that the screen can be read.
 cat > "$work/pane.sh" <<'PANE'
 cd "$1"
+ulimit -c 0  # the signals that dump core leave none here
 echo "the shell before the program"
 stty -g > stty.before
 sh -c 'echo $$ > pid; exec "$@"' sh "$2" 2> stderr
@@ -355,6 +356,62 @@ case "$case" in
     tm send-keys -t 0 Escape
     check_restored
     [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+    ;;
+  sigstop)
+    # SIGSTOP cannot be caught: the job shell takes the terminal back in its own modes, over the
+    # program's screen. Continued in the background (kill -CONT) the program writes nothing and
+    # the shell's lines stay; fg gives it its modes and its whole screen again, and ESC ends it.
+    start_job
+    until_true "the first page" page_from 0
+    until_true "the program's process id" test -s "$work/pid"
+    kill -STOP -- "-$(ps -o pgid= -p "$(pid)" | tr -d ' ')"
+    until_true "the job shell's prompt" shows 'Stopped'
+    kill -CONT "$(pid)"
+    until_true "the program running in the background" sh -c "! ps -o stat= -p $(pid) | grep -q T"
+    sleep 0.5
+    shows 'Stopped' || fail "the program drew its screen in the background"
+    tm send-keys -t 0 -l fg
+    tm send-keys -t 0 Enter
+    until_true "the page drawn again" page_from 0
+    until_true "the status row drawn again" row_is 24 "$status_row"
+    stty -F "$(flags '#{pane_tty}')" -a | grep -q -- '-icanon' || fail "not in raw mode once in the foreground"
+    tm send-keys -t 0 NPage
+    until_true "the second page" page_from 24
+    tm send-keys -t 0 Escape
+    check_restored
+    [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after ESC"
+    ;;
+  fatal_signals)
+    # Every signal whose default action ends the process, sent from outside: the terminal as the
+    # shell had it (tty modes and screen modes), and the exit status of that signal. SIGPIPE and
+    # SIGXFSZ are ignored (a write then fails and is told): the program reads on.
+    signals="HUP INT QUIT ILL TRAP ABRT BUS FPE USR1 SEGV USR2 ALRM TERM STKFLT XCPU VTALRM PROF IO
+             PWR SYS PIPE XFSZ"
+    # A program of another machine runs under qemu's user mode, which keeps the host's real-time
+    # signals for itself; on this machine's they are sent too.
+    machine=$(od -An -tu2 -j18 -N2 "$program" | tr -d ' ')
+    [ "$machine" != "$(od -An -tu2 -j18 -N2 "$(command -v bash)" | tr -d ' ')" ] || signals+=" RTMIN RTMAX"
+    for sig in $signals; do
+      case=fatal_signals/$sig
+      tm kill-server 2>/dev/null || true
+      socket="lesomatik-terminal-$$-signal-$sig"  # a new server: the last one may still be going
+      rm -f "$work/pid" "$work/status" "$work/stty.before" "$work/stty.after"
+      start
+      until_true "the first page" page_from 0
+      until_true "the program's process id" test -s "$work/pid"
+      kill -s "$sig" "$(pid)"
+      if [ "$sig" = PIPE ] || [ "$sig" = XFSZ ]; then
+        tm send-keys -t 0 NPage
+        until_true "the second page after SIG$sig" page_from 24
+        tm send-keys -t 0 Escape
+        expected=0
+      else
+        expected=$((128 + $(kill -l "$sig")))
+      fi
+      check_restored
+      [ "$(cat "$work/status")" = "$expected" ] || fail "exit status $(cat "$work/status"), not $expected"
+    done
+    case=fatal_signals
     ;;
   refusals)
     # No terminal, a bad display, an empty runtime: one line and exit status 2, before the

@@ -2,7 +2,6 @@
 #include "tools/docbuild/output_file.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "devices/fatal_signals.h"
 #include "devices/replacing_file.h"
 #include "devices/write_fully.h"
 #include "tools/docbuild/diagnostic.h"
@@ -25,42 +25,9 @@ namespace {
   throw BuildError(path, "cannot write: " + why);
 }
 
-// The signals whose default action ends the process (SIGKILL and SIGSTOP cannot be held).
-constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM, SIGUSR1,
-                                  SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE};
-
-// Holds the ending signals for its lifetime. A signal sent meanwhile waits, and is delivered when
-// the mask is given back, after the new content has been dropped or committed.
-class HeldSignals {
- public:
-  HeldSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : ENDING_SIGNALS) sigaddset(&set, s);
-    pthread_sigmask(SIG_BLOCK, &set, &old_);
-  }
-  ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-  HeldSignals(const HeldSignals&) = delete;
-  HeldSignals& operator=(const HeldSignals&) = delete;
-
-  // A signal came that was not held before and would end the process when delivered.
-  bool ending_signal_waits() const {
-    sigset_t pending;
-    if (sigpending(&pending) != 0) return false;
-    for (int s : ENDING_SIGNALS) {
-      if (!sigismember(&pending, s) || sigismember(&old_, s)) continue;
-      struct sigaction action {};
-      if (sigaction(s, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) return true;
-    }
-    return false;
-  }
-
- private:
-  sigset_t old_;
-};
-
 void replace_file(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
-  const HeldSignals held;  // destroyed last: the file is dropped before a signal is delivered
+  const devices::FatalSignalsHeld
+      held;  // destroyed last: the file is dropped before a signal is delivered
   devices::ReplacingFile file;
   if (const int error = file.open(AT_FDCWD, path, mode)) fail(path, error);
   if (const int error = file.write(bytes.data(), bytes.size())) fail(path, error);
