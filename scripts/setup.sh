@@ -17,6 +17,8 @@ packages=(
   cups-filters zlib1g-dev
   clang libclang-rt-14-dev
   ncurses-bin
+  # docbuild's line breaking, display widths and composition of decomposed text
+  libunistring-dev
 )
 # The runtimes for 64-bit ARM: Debian's cross compiler, that machine's libraries through
 # multiarch (GoogleTest for the cross build's configure step), and the user-mode emulator the
@@ -48,6 +50,7 @@ if ((${#missing[@]})); then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   dpkg --print-foreign-architectures | grep -qx arm64 || "${sudo_cmd[@]}" dpkg --add-architecture arm64
+  # Several installs may run at once on one machine: wait for apt's lock rather than fail.
   "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi

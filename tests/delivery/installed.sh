@@ -58,22 +58,22 @@ cd "$work"
 docbuild=$tree/bin/docbuild
 doc=$src/documents/preisdr.txt
 # A terminal program, made with the runtime the tree holds, prints what the build's does.
-"$docbuild" --program listprint -o "$work/preisliste" "$doc" || fail "docbuild --target native"
+"$docbuild" --program listprint --tabs keep -o "$work/preisliste" "$doc" || fail "docbuild --target native"
 printf j | LESOMATIK_PRINTER=installed.prn "$work/preisliste" >installed.out ||
   fail "the program made by the installed docbuild failed"
 printf j | LESOMATIK_PRINTER=built.prn "$build/bin/listprint" >built.out
 [ -s installed.prn ] && cmp -s installed.prn built.prn || fail "its printout differs from the build's"
 cmp -s installed.out built.out || fail "its screen differs from the build's"
 # The DOS program equals the delivered one: the code image came from the tree.
-"$docbuild" --program listprint --target dos -o "$work/LISTPRNT.EXE" "$doc" || fail "docbuild --target dos"
+"$docbuild" --program listprint --tabs keep --target dos -o "$work/LISTPRNT.EXE" "$doc" || fail "docbuild --target dos"
 cmp -s "$work/LISTPRNT.EXE" "$build/dos/LISTPRNT.EXE" || fail "LISTPRNT.EXE differs from the build's"
 # The page equals the delivered one: the page runtime came from the tree.
-"$docbuild" --program listprint --target web -o "$work/listprint.html" "$doc" || fail "docbuild --target web"
+"$docbuild" --program listprint --tabs keep --target web -o "$work/listprint.html" "$doc" || fail "docbuild --target web"
 cmp -s "$work/listprint.html" "$build/web/listprint.html" || fail "listprint.html differs from the build's"
 echo "ok ($how): the installed docbuild makes listprint for $arch, DOS and the web, as the build does"
 # And for the other machine, where there is one, run under its emulator.
 if [ -d "$tree/lib/lesomatik/aarch64" ] && [ "$arch" != aarch64 ]; then
-  "$docbuild" --program listprint --arch aarch64 -o "$work/preisliste-arm" "$doc" ||
+  "$docbuild" --program listprint --tabs keep --arch aarch64 -o "$work/preisliste-arm" "$doc" ||
     fail "docbuild --arch aarch64"
   printf j | LESOMATIK_PRINTER=arm.prn qemu-aarch64-static "$work/preisliste-arm" >arm.out ||
     fail "the aarch64 program failed under qemu"
@@ -81,7 +81,7 @@ if [ -d "$tree/lib/lesomatik/aarch64" ] && [ "$arch" != aarch64 ]; then
   echo "ok ($how): and for aarch64, which prints the same under qemu-aarch64-static"
 fi
 # A viewer, in a terminal.
-"$docbuild" --program pageview -o "$work/pageview-info" "$src/documents/info.txt"
+"$docbuild" --program pageview --tabs keep -o "$work/pageview-info" "$src/documents/info.txt"
 bash "$src/tests/terminal/pageview_in_tmux.sh" "$work/pageview-info" "$src/documents/info.txt" \
   "$tree/lib/lesomatik/$arch/pageview" first_screen >/dev/null || fail "pageview in tmux"
 echo "ok ($how): pageview made by the installed docbuild shows its first page in tmux"

@@ -102,6 +102,9 @@ constexpr std::string_view TOKENS[] = {
     "latin-1",
     "windows-1252",
     "--check",
+    "--tabs",
+    "keep",
+    "expand",
 };
 
 [[noreturn]] void fail(const std::string& what) {
@@ -158,8 +161,23 @@ std::optional<std::vector<std::vector<uint8_t>>> predicted_lines(std::string_vie
     const size_t end = lf == std::string_view::npos ? content.size() : lf;
     std::string_view text = content.substr(start, end - start);
     if (lf != std::string_view::npos && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-    lines.emplace_back(text.begin(), text.end());
-    if (lines.back().empty()) lines.back().push_back(' ');
+    const bool expand = o.encoding != docbuild::Encoding::cp437 && o.tabs == docbuild::Tabs::expand;
+    std::vector<uint8_t> line;
+    unsigned cells = 0;  // a TAB goes on to the next stop of 8 screen cells; markup takes none
+    for (char c : text) {
+      const uint8_t b = static_cast<uint8_t>(c);
+      if (b == '\t' && expand) {
+        do line.push_back(' ');
+        while (++cells % 8 != 0);
+        continue;
+      }
+      line.push_back(b);
+      const bool markup = b == o.markup_pairs[0].character || b == o.markup_pairs[1].character ||
+                          b == o.markup_pairs[2].character;
+      cells += b == '\t' ? 8 : (markup ? 0 : 1);
+    }
+    if (line.empty()) line.push_back(' ');
+    lines.push_back(std::move(line));
     start = lf == std::string_view::npos ? content.size() : lf + 1;
   }
   return lines;
@@ -213,7 +231,7 @@ void check_image(const std::vector<uint8_t>& image, std::string_view content,
 
   // The lines stored are the lines read, and the library gives the same image without files.
   docbuild::DiagnosticList problems;
-  const auto lines = docbuild::decode_source(o.document, content, o.encoding, problems);
+  const auto lines = docbuild::decode_source(o.document, content, o, problems);
   if (!problems.empty()) fail("an image was written for a document with problems");
   if (fuzz::stored_lines(image, 45) != lines) fail("stored lines differ from the lines read");
   if (docbuild::host_image(docbuild::compile_source(o.document, content, o)) != image) {
@@ -229,7 +247,7 @@ void check_positions(const docbuild::DiagnosticList& list, std::string_view cont
   constexpr size_t LIMIT = docbuild::MAX_SOURCE_BYTES + docbuild::SOURCE_READ_MARGIN;
   const std::string_view read = content.substr(0, LIMIT);
   docbuild::DiagnosticList problems;
-  const auto lines = docbuild::decode_source(o.document, read, o.encoding, problems);
+  const auto lines = docbuild::decode_source(o.document, read, o, problems);
   const auto& kept = list.kept();
   if (kept.size() > docbuild::DiagnosticList::KEPT + 1) fail("more messages kept than shown");
   if (list.total() < kept.size()) fail("fewer messages counted than kept");

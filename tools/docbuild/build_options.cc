@@ -173,9 +173,10 @@ std::string help_text() {
   text +=
       "\n"
       "The document: one line per text line, ended by LF (a CR before the LF is\n"
-      "dropped, a final newline makes no extra line). A TAB stays a TAB and shows as\n"
-      "8 blanks. An empty line is stored as one space. A UTF-8 byte order mark at the\n"
-      "start is skipped.\n"
+      "dropped, a final newline makes no extra line). A TAB goes on to the next tab\n"
+      "stop of 8 (--tabs keep: it stays a TAB and shows as 8 blanks).\n"
+      "An empty line is stored as one space. A UTF-8 byte order mark at the start is\n"
+      "skipped.\n"
       "Every line must fit 80 screen cells (TAB 8, markup characters of pairs 1-3 none)\n"
       "and 128 bytes once TABs are expanded; pageview takes at most 6144 lines; a\n"
       "listprint line may hold no markup character and at most 80 bytes once expanded.\n"

@@ -17,6 +17,9 @@ namespace docbuild {
 
 enum class Program { pageview, listview, listprint };
 enum class Encoding { utf8, cp437, latin1, windows1252 };
+// What a TAB of a text document becomes: blanks to the next tab stop of 8 on the screen, as the
+// author's editor showed it, or a TAB byte, which the programs show as 8 blanks wherever it stands.
+enum class Tabs { expand, keep };
 
 std::string_view program_name(Program program);
 // As --encoding takes it: "utf-8", "cp437", "latin-1", "windows-1252".
@@ -40,6 +43,7 @@ struct BuildOptions {
   std::string arch;     // the machine of a terminal program; empty: the one docbuild runs on
   std::string export_name;
   Encoding encoding = Encoding::utf8;
+  Tabs tabs = Tabs::expand;  // cp437 keeps every byte, TABs included
   std::optional<unsigned> expect_lines;
   uint8_t text_attr = DEFAULT_TEXT_ATTR;
   uint8_t status_attr = DEFAULT_STATUS_ATTR;

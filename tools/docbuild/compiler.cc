@@ -30,7 +30,8 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
   const size_t max_lines = pageview ? MAX_PAGEVIEW_LINES : MAX_LINES;
 
   SourceLines lines(content, options.encoding == Encoding::utf8);
-  LineDecoder decoder(options.encoding);
+  LineDecoder decoder(options.encoding, options.tabs, markup_characters(options.markup_pairs));
+  ByteOrigins origins;
   std::optional<size_t> first_invalid_utf8;
   std::string_view text;
   int number = 0;
@@ -39,11 +40,13 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
   std::optional<size_t> budget_fault;  // which diagnostic tells where the budget ran out
   int last_characters = 0;             // of the last line read, before an empty one's blank
   while (lines.next(text, number)) {
-    line.clear();
-    decoder.decode(file, number, text, line, problems, first_invalid_utf8);
-    last_characters = static_cast<int>(line.size());
-    if (line.empty()) line.push_back(' ');
-    check_line(file, number, line, options, problems);
+    decoder.decode(file, number, text, line, origins, problems, first_invalid_utf8);
+    last_characters = origins.empty() ? 0 : static_cast<int>(origins.back()) + 1;
+    if (line.empty()) {
+      line.push_back(' ');
+      origins.push_back(0);
+    }
+    check_line(file, number, line, origins, options, problems);
 
     const size_t n = static_cast<size_t>(number);
     if (n == max_lines + 1) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/docbuild/line_decoder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cp437/cp437.h"
@@ -38,7 +39,8 @@ std::optional<char32_t> windows1252_character(uint8_t byte) {
 
 }  // namespace
 
-LineDecoder::LineDecoder(Encoding encoding) : encoding_(encoding) {
+LineDecoder::LineDecoder(Encoding encoding, Tabs tabs, const std::array<uint8_t, 3>& markup)
+    : encoding_(encoding), tabs_(tabs), markup_(markup) {
   if (encoding == Encoding::latin1)
     single_byte_ = std::make_unique<SingleByteDecoder>("ISO-8859-1");
   if (encoding == Encoding::windows1252)
@@ -72,15 +74,22 @@ bool LineDecoder::characters(std::string_view text, size_t first, size_t count,
 }
 
 void LineDecoder::decode(const std::string& file, int line, std::string_view text, LineBytes& out,
-                         DiagnosticList& problems, std::optional<size_t>& first_invalid_utf8) {
+                         ByteOrigins& origins, DiagnosticList& problems,
+                         std::optional<size_t>& first_invalid_utf8) {
+  out.clear();
+  origins.clear();
+  cells_ = 0;
   switch (encoding_) {
-    case Encoding::cp437: out.insert(out.end(), text.begin(), text.end()); return;
+    case Encoding::cp437:
+      out.assign(text.begin(), text.end());
+      for (size_t i = 0; i < text.size(); ++i) origins.push_back(static_cast<uint32_t>(i));
+      return;
     case Encoding::utf8: {
       int column = 0;
       for (size_t pos = 0; pos < text.size();) {
         const cp437::Utf8Char ch = cp437::decode_utf8(text, pos);
         store(file, line, ++column, {ch.code_point, static_cast<uint8_t>(text[pos]), ch.length},
-              out, problems, first_invalid_utf8);
+              out, origins, problems, first_invalid_utf8);
         pos += ch.length;
       }
       return;
@@ -91,24 +100,41 @@ void LineDecoder::decode(const std::string& file, int line, std::string_view tex
       single_byte_->decode(text, decoded_);
       for (size_t i = 0; i < text.size(); ++i) {
         store(file, line, static_cast<int>(i) + 1, {decoded_[i], static_cast<uint8_t>(text[i]), 1},
-              out, problems, first_invalid_utf8);
+              out, origins, problems, first_invalid_utf8);
       }
       return;
   }
 }
 
+void LineDecoder::put(uint8_t byte, int column, LineBytes& out, ByteOrigins& origins) {
+  out.push_back(byte);
+  origins.push_back(static_cast<uint32_t>(column - 1));
+  if (byte == TAB) {
+    cells_ += TAB_WIDTH;
+  } else if (std::find(markup_.begin(), markup_.end(), byte) == markup_.end()) {
+    ++cells_;
+  }
+}
+
 void LineDecoder::store(const std::string& file, int line, int column, const SourceCharacter& ch,
-                        LineBytes& out, DiagnosticList& problems,
+                        LineBytes& out, ByteOrigins& origins, DiagnosticList& problems,
                         std::optional<size_t>& first_invalid_utf8) {
+  if (ch.code_point && *ch.code_point == TAB && tabs_ == Tabs::expand) {
+    // To the next stop of 8 cells on the screen, where the editor put the next column.
+    do {
+      put(' ', column, out, origins);
+    } while (cells_ % TAB_WIDTH != 0);
+    return;
+  }
   // A TAB is stored as TAB; the glyph of 09h cannot be.
   const std::optional<uint8_t> b = !ch.code_point          ? std::nullopt
                                    : *ch.code_point == TAB ? std::optional<uint8_t>(TAB)
                                                            : cp437::byte_of(*ch.code_point);
   if (b && (*b != TAB || *ch.code_point == TAB)) {
-    out.push_back(*b);
+    put(*b, column, out, origins);
     return;
   }
-  out.push_back('?');
+  put('?', column, out, origins);
   if (!ch.code_point && encoding_ == Encoding::utf8 && !first_invalid_utf8)
     first_invalid_utf8 = problems.total();
   if (problems.full()) {

@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,29 +29,43 @@ struct SourceCharacter {
   size_t length = 1;                   // how many bytes of the file it takes
 };
 
+// Where each stored byte of a line came from: the 0-based index of its character in the source
+// line (a TAB's blanks all come from the TAB).
+using ByteOrigins = std::vector<uint32_t>;
+
 class LineDecoder {
  public:
-  explicit LineDecoder(Encoding encoding);
+  // tabs and markup matter only for decode(): a TAB is expanded to the next stop of 8 screen
+  // cells, where a markup character takes none.
+  explicit LineDecoder(Encoding encoding, Tabs tabs = Tabs::keep,
+                       const std::array<uint8_t, 3>& markup = {});
 
   // The characters of text from number first (0-based, one per column) on, at most count of
   // them; returns whether more follow. Only what is asked for is decoded and kept.
   bool characters(std::string_view text, size_t first, size_t count,
                   std::vector<SourceCharacter>& out);
 
-  // Appends the code page 437 bytes of text (line number line of file). A character that cannot
-  // be stored is reported in problems and stands as '?', so that later checks still see the
-  // right columns. The first diagnostic about bytes that are no UTF-8 gets its number (counted
-  // from 0 in problems) in first_invalid_utf8, when that is still empty.
+  // Sets out to the code page 437 bytes of text (line number line of file), and origins to where
+  // each came from. A character that cannot be stored is reported in problems and stands as '?',
+  // so that later checks still see the right columns. The first diagnostic about bytes that are
+  // no UTF-8 gets its number (counted from 0 in problems) in first_invalid_utf8, when that is
+  // still empty.
   void decode(const std::string& file, int line, std::string_view text, LineBytes& out,
-              DiagnosticList& problems, std::optional<size_t>& first_invalid_utf8);
+              ByteOrigins& origins, DiagnosticList& problems,
+              std::optional<size_t>& first_invalid_utf8);
 
  private:
   Diagnostic fault(const std::string& file, int line, int column, const SourceCharacter& ch) const;
   // Stores ch (the character of column) in out, or reports it.
   void store(const std::string& file, int line, int column, const SourceCharacter& ch,
-             LineBytes& out, DiagnosticList& problems, std::optional<size_t>& first_invalid_utf8);
+             LineBytes& out, ByteOrigins& origins, DiagnosticList& problems,
+             std::optional<size_t>& first_invalid_utf8);
+  void put(uint8_t byte, int column, LineBytes& out, ByteOrigins& origins);
 
   Encoding encoding_;
+  Tabs tabs_;
+  std::array<uint8_t, 3> markup_;
+  unsigned cells_ = 0;  // screen cells of the line stored so far
   std::unique_ptr<SingleByteDecoder> single_byte_;
   std::vector<std::optional<char32_t>> decoded_;
 };

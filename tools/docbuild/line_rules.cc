@@ -53,31 +53,37 @@ unsigned plain_length(const LineBytes& line) {
 }
 
 void check_line(const std::string& file, int number, const LineBytes& line,
-                const BuildOptions& options, DiagnosticList& problems) {
+                const std::vector<uint32_t>& origins, const BuildOptions& options,
+                DiagnosticList& problems) {
   const auto markup = markup_characters(options.markup_pairs);
+  // The source column of stored byte column (1-based).
+  const auto source_column = [&](int column) {
+    const size_t i = static_cast<size_t>(column) - 1;
+    return i < origins.size() ? static_cast<int>(origins[i]) + 1 : column;
+  };
   if (options.program == Program::listprint) {
     // listprint prints a line as stored: a markup byte would reach the printer as a glyph.
     const auto m =
         std::find_if(line.begin(), line.end(), [&](uint8_t b) { return is_markup(b, markup); });
     if (m != line.end()) {
-      problems.add({file, number, static_cast<int>(m - line.begin()) + 1,
+      problems.add({file, number, source_column(static_cast<int>(m - line.begin()) + 1),
                     "markup character " + hex_byte(*m) + " ('" + cp437::utf8(cp437::glyph(*m)) +
                         "'); listprint prints lines as they are and takes no markup"});
       return;
     }
     if (const int column = column_past(line, LISTPRINT_MAX_LINE_BYTES, plain_cost, markup)) {
-      problems.add({file, number, column,
+      problems.add({file, number, source_column(column),
                     "line is " + std::to_string(plain_length(line)) +
                         " bytes long once TABs are expanded; listprint prints at most 80"});
       return;
     }
   }
   if (const int column = column_past(line, MAX_LINE_CELLS, cell_cost, markup)) {
-    problems.add({file, number, column,
+    problems.add({file, number, source_column(column),
                   "line is " + std::to_string(line_width(line, markup)) +
                       " cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)"});
   } else if (const int column = column_past(line, MAX_LINE_BYTES, plain_cost, markup)) {
-    problems.add({file, number, column,
+    problems.add({file, number, source_column(column),
                   "line is " + std::to_string(plain_length(line)) +
                       " bytes long once TABs are expanded; at most 128 fit the line buffer"});
   }

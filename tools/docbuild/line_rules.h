@@ -23,8 +23,10 @@ unsigned line_width(const LineBytes& line, const std::array<uint8_t, 3>& markup)
 unsigned plain_length(const LineBytes& line);
 
 // Appends a diagnostic when line (number, 1-based) breaks a rule of options.program: its width,
-// the length of its plain text, and for listprint no markup and at most 80 bytes.
+// the length of its plain text, and for listprint no markup and at most 80 bytes. origins: the
+// source character of each byte (line_decoder.h), for the column of the message.
 void check_line(const std::string& file, int number, const LineBytes& line,
-                const BuildOptions& options, DiagnosticList& problems);
+                const std::vector<uint32_t>& origins, const BuildOptions& options,
+                DiagnosticList& problems);
 
 }  // namespace docbuild

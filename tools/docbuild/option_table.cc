@@ -94,6 +94,16 @@ void apply_encoding(ParseState& s, std::string_view v) {
                    "' is not an encoding (utf-8, latin-1, windows-1252 or cp437)");
 }
 
+void apply_tabs(ParseState& s, std::string_view v) {
+  if (v == "expand") {
+    s.result.options.tabs = Tabs::expand;
+  } else if (v == "keep") {
+    s.result.options.tabs = Tabs::keep;
+  } else {
+    throw UsageError("--tabs: '" + std::string(v) + "' is not a way with TABs (expand or keep)");
+  }
+}
+
 void apply_expect_lines(ParseState& s, std::string_view v) {
   const bool digits = !v.empty() && v.size() <= 5 &&
                       std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -196,6 +206,12 @@ const OptionRow OPTIONS[] = {
      "cp437: the bytes are taken as they are (any byte, the\n"
      "anchors 00h and FFh included)",
      apply_encoding},
+    {"--tabs", 0, "HOW",
+     "expand (default): a TAB becomes blanks up to the next\n"
+     "tab stop of 8, as an editor shows it; keep: a TAB is\n"
+     "stored as it is and shows as 8 blanks wherever it\n"
+     "stands (--encoding cp437 always keeps it)",
+     apply_tabs},
     {"--expect-lines", 0, "N", "fail unless the document has exactly N lines", apply_expect_lines},
     {"--text-attr", 0, "HH", "attribute of the page body (default 1F)", apply_text_attr},
     {"--status-attr", 0, "HH", "attribute of the status row (default 4E)", apply_status_attr},

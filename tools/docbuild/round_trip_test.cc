@@ -44,9 +44,10 @@ TEST(RoundTrip, Utf8DocumentComesBackThroughTheCore) {
   };
   ScratchDir ws;
   const std::string doc = ws.write("info.txt", document);
-  const RunResult r = run_docbuild({"--program", "pageview", "--target", "image", "--export-name",
-                                    "SHARETXT.TXT", "--text-attr", "0x17", "--markup", "3=70,E3",
-                                    "4=15,f2h", "-o", ws.path("info.img"), doc});
+  const RunResult r =
+      run_docbuild({"--program", "pageview", "--target", "image", "--tabs", "keep", "--export-name",
+                    "SHARETXT.TXT", "--text-attr", "0x17", "--markup", "3=70,E3", "4=15,f2h", "-o",
+                    ws.path("info.img"), doc});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::vector<uint8_t> image = ws.read("info.img");
@@ -71,7 +72,8 @@ TEST(RoundTrip, Utf8DocumentComesBackThroughTheCore) {
             "\r\n              ");
   for (uint16_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(plain_line(i), expected[i]) << "line " << i;
-  // The stored line keeps its TABs and markup bytes; only expand_line widens them.
+  // With --tabs keep the stored line keeps its TABs and markup bytes; only expand_line widens
+  // them.
   const LineRecord preis = find_line(1);
   EXPECT_EQ(std::vector<uint8_t>(record_text(preis), record_text(preis) + record_length(preis)),
             (std::vector<uint8_t>{0x09, 'P', 'r', 'e', 'i', 's', ':', 0x09, 0xE0, '4', '9', ',',

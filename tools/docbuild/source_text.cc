@@ -80,16 +80,19 @@ std::string_view source_line(std::string_view content, int number, bool skip_byt
 }
 
 std::vector<LineBytes> decode_source(const std::string& file, std::string_view content,
-                                     Encoding encoding, DiagnosticList& problems) {
+                                     const BuildOptions& options, DiagnosticList& problems) {
   std::vector<LineBytes> lines;
-  SourceLines source(content, encoding == Encoding::utf8);
-  LineDecoder decoder(encoding);
+  SourceLines source(content, options.encoding == Encoding::utf8);
+  const auto& pairs = options.markup_pairs;
+  LineDecoder decoder(options.encoding, options.tabs,
+                      {pairs[0].character, pairs[1].character, pairs[2].character});
+  ByteOrigins origins;
   std::optional<size_t> first_invalid_utf8;
   std::string_view text;
   int number = 0;
   while (source.next(text, number)) {
     LineBytes bytes;
-    decoder.decode(file, number, text, bytes, problems, first_invalid_utf8);
+    decoder.decode(file, number, text, bytes, origins, problems, first_invalid_utf8);
     if (bytes.empty()) bytes.push_back(' ');
     lines.push_back(std::move(bytes));
   }

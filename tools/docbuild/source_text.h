@@ -44,8 +44,9 @@ class SourceLines {
 // Line number (1-based) of content, as SourceLines gives it; empty past the end.
 std::string_view source_line(std::string_view content, int number, bool skip_byte_order_mark);
 
-// Every line of content as stored (an empty line becomes one space), for tests and the fuzzer.
+// Every line of content as stored with options (an empty line becomes one space), for tests and
+// the fuzzer.
 std::vector<LineBytes> decode_source(const std::string& file, std::string_view content,
-                                     Encoding encoding, DiagnosticList& problems);
+                                     const BuildOptions& options, DiagnosticList& problems);
 
 }  // namespace docbuild

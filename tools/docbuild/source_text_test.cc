@@ -12,7 +12,10 @@ namespace {
 std::vector<LineBytes> decode(std::string_view text, Encoding encoding,
                               DiagnosticList* problems = nullptr) {
   DiagnosticList found;
-  auto lines = decode_source("doc.txt", text, encoding, found);
+  BuildOptions options;
+  options.encoding = encoding;
+  options.tabs = Tabs::keep;
+  auto lines = decode_source("doc.txt", text, options, found);
   if (problems) {
     *problems = found;
   } else {
@@ -68,6 +71,32 @@ TEST(SourceText, Cp437DocumentKeepsEveryByte) {
   DiagnosticList problems;
   decode(text, Encoding::utf8, &problems);
   EXPECT_FALSE(problems.empty());
+}
+
+// A TAB goes on to the next tab stop of 8 screen cells, where the author's editor put the text
+// after it; a markup character (pair 1's E0h, written as the glyph) takes no cell on the screen.
+TEST(SourceText, TabsExpandToTheNextStopOfEightCells) {
+  struct Case {
+    const char* source;
+    const char* stored;  // as code page 437 bytes
+  };
+  const Case cases[] = {
+      {"\tx", "        x"},
+      {"a\tb", "a       b"},
+      {"1234567\tx", "1234567 x"},
+      {"12345678\tx", "12345678        x"},
+      {"a\t\tb", "a               b"},
+      {"\xCE\xB1Name\xCE\xB1\tPreis", "\xE0Name\xE0    Preis"},
+      {"Gr\xC3\xBC\xC3\x9F\tx", "Gr\x81\xE1    x"},
+  };
+  for (const Case& c : cases) {
+    BuildOptions options;
+    DiagnosticList problems;
+    const auto lines = decode_source("doc.txt", c.source, options, problems);
+    ASSERT_TRUE(problems.empty()) << c.source;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(std::string(lines[0].begin(), lines[0].end()), c.stored) << c.source;
+  }
 }
 
 }  // namespace
