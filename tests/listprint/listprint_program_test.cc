@@ -2,6 +2,7 @@
 // build/bin/listprint as a user runs it: piped answers, a terminal in tmux, printer failures.
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,6 +124,17 @@ TEST_F(ListprintProgram, FullPrinterGivesOneLineOnStderrAndExitCode1) {
   EXPECT_EQ(done.err, "listprint: /dev/full: No space left on device\n");
 }
 
+// A file-size limit is a failed write, told as a full disk is, not a silent death by SIGXFSZ.
+TEST_F(ListprintProgram, FileSizeLimitGivesOneLineOnStderrAndExitCode1) {
+  const scratch::Finished done =
+      scratch::run({"/bin/sh", "-c", "ulimit -f 2; exec \"$0\"", program_},
+                   {{"LESOMATIK_PRINTER", "out.prn"}, {"LESOMATIK_TEXT", "dos"}}, "j");
+  EXPECT_EQ(done.exit_code, 1);
+  EXPECT_EQ(done.out, CONSOLE);
+  EXPECT_EQ(done.err, "listprint: out.prn: File too large\n");
+  EXPECT_LT(read_file("out.prn").size(), expected_printout().size());
+}
+
 TEST_F(ListprintProgram, PrinterCommandGetsTheBytesAndItsFailureIsTold) {
   const scratch::Finished done = run("j", "|cat > got.prn; echo 'kein Papier' >&2; exit 3");
   EXPECT_EQ(done.exit_code, 1);
@@ -218,6 +230,31 @@ TEST_F(ListprintInTmux, SignalWhileWaitingForTheAnswerRestoresTheTerminal) {
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
   EXPECT_FALSE(fs::exists("out.prn"));
+}
+
+// A SIGSTOP the program never sees: the shell's modes are put in meanwhile (here by stty). On
+// SIGCONT the key is read raw again, so j answers without Enter and is not echoed.
+TEST_F(ListprintInTmux, ContinuedAfterAStopItReadsTheAnswerRawAgain) {
+  auto session = start();
+  if (!session->available()) GTEST_SKIP() << "tmux cannot start here";
+  ASSERT_TRUE(session->wait_for_text("Drucker bereit? j/n :")) << session->screen();
+  ASSERT_TRUE(scratch::wait_for([] { return fs::exists("pid.txt"); }));
+  ASSERT_TRUE(scratch::wait_for([&] {
+    return session->terminal_settings().find("-icanon") != std::string::npos;
+  })) << session->terminal_settings();
+  const pid_t pid = std::stoi(read_file("pid.txt"));
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  ASSERT_EQ(std::system(("stty -F " + session->pane_tty() + " sane").c_str()), 0);
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  ASSERT_TRUE(scratch::wait_for([&] {
+    return session->terminal_settings().find("-icanon") != std::string::npos;
+  })) << session->terminal_settings();
+  session->send_keys("j");
+  ASSERT_TRUE(session->wait_for_end()) << session->screen();
+  EXPECT_EQ(session->exit_status(), "0\n");
+  EXPECT_EQ(read_file("out.prn"), expected_printout_utf8());
+  const std::string stty = session->terminal_settings_left();
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
 }
 
 // The row of the first screen line holding text, or -1.

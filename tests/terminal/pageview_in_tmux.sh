@@ -23,6 +23,7 @@ trap cleanup EXIT
 cat > "$work/pane.sh" <<'PANE'
 cd "$1"
 ulimit -c 0  # the signals that dump core leave none here
+[ -z "${FILE_LIMIT:-}" ] || ulimit -f "$FILE_LIMIT"
 echo "the shell before the program"
 stty -g > stty.before
 sh -c 'echo $$ > pid; exec "$@"' sh "$2" 2> stderr
@@ -211,6 +212,35 @@ case "$case" in
     [ "$(cat "$work/status")" = 1 ] || fail "exit status $(cat "$work/status") after a failed export"
     [ "$(cat "$work/stderr")" = "$(basename "$program"): DOS Fehler ! INFOTXT.TXT: Is a directory" ] ||
       fail "stderr: $(cat "$work/stderr")"
+    ;;
+  file_size_limit)
+    # Under a file-size limit the export and a print into a file fail as a full disk does:
+    # the DOS error, the reason once the terminal is back, exit status 1, no file left behind
+    # by the export and the earlier one as it was.
+    echo "the earlier export" > "$work/INFOTXT.TXT"
+    for key in M-d M-p; do
+      case=file_size_limit/$key
+      tm kill-server 2>/dev/null || true
+      socket="lesomatik-terminal-$$-limit-$key"
+      rm -f "$work/pid" "$work/status" "$work/stty.before" "$work/stty.after" "$work/limited.prn"
+      start FILE_LIMIT=8 LESOMATIK_PRINTER=limited.prn
+      until_true "the first page" page_from 0
+      tm send-keys -t 0 "$key"
+      until_true "the question" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -q 'j/n'"
+      tm send-keys -t 0 j
+      check_restored
+      [ "$(cat "$work/status")" = 1 ] || fail "exit status $(cat "$work/status")"
+      if [ "$key" = M-d ]; then
+        [ "$(cat "$work/stderr")" = "$(basename "$program"): DOS Fehler ! INFOTXT.TXT: File too large" ] ||
+          fail "stderr: $(cat "$work/stderr")"
+        [ "$(cat "$work/INFOTXT.TXT")" = "the earlier export" ] || fail "the earlier export was spoilt"
+        [ -z "$(find "$work" -name '.INFOTXT*')" ] || fail "a hidden file was left: $(ls -a "$work")"
+      else
+        [ "$(cat "$work/stderr")" = "$(basename "$program"): DOS Fehler ! limited.prn: File too large" ] ||
+          fail "stderr: $(cat "$work/stderr")"
+      fi
+    done
+    case=file_size_limit
     ;;
   printer_failure)
     # The printer command fails only when the job is done: told after the end, exit status 1.
