@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Makes a program's page runtime at build time: the page template with its styles, its scripts
 // and the program's WebAssembly module put in, and the document slot left empty for docbuild.
-// The module goes in gzip-compressed (zlib) and as base64, which the page inflates with the
+// The module goes in gzip-compressed (gzip.h) and as base64, which the page inflates with the
 // browser's DecompressionStream; comments and indentation are left out of the scripts and the
 // styles. So the page is about half as large as it would be.
 //
-//   pack_page PROGRAM TEMPLATE STYLE MODULE OUTPUT SCRIPT...
+// The feature check (CHECK) goes into a classic script of its own, which an old browser runs.
+//
+//   pack_page PROGRAM TEMPLATE STYLE CHECK MODULE OUTPUT SCRIPT...
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
 #include "frontends/web/base64.h"
+#include "frontends/web/gzip.h"
 #include "frontends/web/page_slot.h"
 
 namespace {
@@ -39,24 +40,6 @@ void put(std::string& page, const std::string& placeholder, const std::string& t
 void check_inline(const std::string& text, const std::string& file, const std::string& tag) {
   if (text.find("</" + tag) != std::string::npos)
     throw std::runtime_error(file + ": holds </" + tag + ", which would end the page's element");
-}
-
-// The bytes in the gzip format, at zlib's best compression.
-std::string gzip(const std::string& bytes) {
-  z_stream stream{};
-  // 15 bits of window, 16 more for the gzip header and trailer.
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-    throw std::runtime_error("zlib: cannot start");
-  std::string out(deflateBound(&stream, bytes.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (result != Z_STREAM_END) throw std::runtime_error("zlib: cannot compress the module");
-  return out;
 }
 
 // A script without its comment lines and indentation. A template literal running over lines
@@ -103,8 +86,8 @@ std::string compact_style(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 7) {
-    std::fprintf(stderr, "usage: pack_page PROGRAM TEMPLATE STYLE MODULE OUTPUT SCRIPT...\n");
+  if (argc < 8) {
+    std::fprintf(stderr, "usage: pack_page PROGRAM TEMPLATE STYLE CHECK MODULE OUTPUT SCRIPT...\n");
     return 2;
   }
   try {
@@ -112,18 +95,22 @@ int main(int argc, char** argv) {
     std::string page = read_file(argv[2]);
     const std::string style = read_file(argv[3]);
     check_inline(style, argv[3], "style");
-    const std::string module = read_file(argv[4]);
-    const std::string output = argv[5];
+    const std::string check = read_file(argv[4]);
+    check_inline(check, argv[4], "script");
+    const std::string module = read_file(argv[5]);
+    const std::string output = argv[6];
     std::string script;
-    for (int i = 6; i < argc; ++i) {
+    for (int i = 7; i < argc; ++i) {
       const std::string part = read_file(argv[i]);
       check_inline(part, argv[i], "script");
       script += compact_script(part, argv[i]);
     }
     put(page, "@PROGRAM@", program);
     put(page, "@STYLE@", compact_style(style));
+    put(page, "@CHECK@", compact_script(check, argv[4]));
     put(page, "@SCRIPT@", script);
-    const std::string packed = gzip(module);
+    const std::string packed =
+        web::gzip({reinterpret_cast<const uint8_t*>(module.data()), module.size()});
     put(page, "@MODULE@",
         web::base64_encode({reinterpret_cast<const uint8_t*>(packed.data()), packed.size()}));
     web::PageError error;

@@ -41,6 +41,7 @@ class PageDevices {
         return pre;
       }),
     );
+    document.body.classList.add('print-job'); // printed from now on in place of the text view
     ++this.printed;
     setTimeout(() => window.print(), 0);
   }

@@ -5,7 +5,7 @@
 
 // Keys without a character, by KeyboardEvent.key.
 const SCAN_CODES = {
-  F1: 0x3b, F2: 0x3c, F3: 0x3d, F4: 0x3e, F5: 0x3f, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43,
+  F1: 0x3b, F2: 0x3c, F3: 0x3d, F5: 0x3f, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43,
   F10: 0x44, Home: 0x47, ArrowUp: 0x48, PageUp: 0x49, ArrowLeft: 0x4b, ArrowRight: 0x4d,
   End: 0x4f, ArrowDown: 0x50, PageDown: 0x51, Insert: 0x52, Delete: 0x53,
 };
@@ -17,6 +17,8 @@ const ALT_SCAN_CODES = {
   KeyN: 0x31, KeyM: 0x32,
 };
 const CONTROL_KEYS = { Enter: 0x0d, Escape: 0x1b, Backspace: 0x08, Tab: 0x09 };
+// The page's own key, which no program takes: the document as text.
+const TEXT_VIEW_KEY = 'F4';
 
 // The mouse driver counts 8 mickeys per pixel row and a text row is 8 pixel rows high on its
 // virtual screen: a row of motion is more than the 10 mickeys a program waits for.
@@ -95,6 +97,11 @@ class PageInput {
 
   keyDown(e) {
     if (e.isComposing) return;
+    if (e.key === TEXT_VIEW_KEY && !e.altKey && !e.ctrlKey && !e.metaKey) {
+      e.preventDefault();
+      this.page.showTextView();
+      return;
+    }
     if (!this.run()) {
       this.page.whenEnded(e);
       return;
@@ -184,6 +191,10 @@ class PageInput {
 
   makeKeyBar(keyBar, typing, program) {
     this.typing = typing;
+    const text = document.createElement('button');
+    text.type = 'button';
+    text.textContent = 'F4 Text';
+    text.addEventListener('click', () => this.page.showTextView());
     for (const [label, bytes] of KEY_BUTTONS[program] || []) {
       const button = document.createElement('button');
       button.type = 'button';
@@ -192,6 +203,7 @@ class PageInput {
       button.addEventListener('click', () => this.keys(bytes));
       keyBar.appendChild(button);
     }
+    keyBar.appendChild(text);
     if (program !== 'pageview') return;
     // On-screen keyboards open for a text field: this one hands what is typed to the program.
     const button = document.createElement('button');

@@ -29,6 +29,8 @@ class Page {
   }
 
   async load() {
+    // A browser that lacks what the page uses has said so, and shows the text view alone.
+    if (window.lesomatikMissing && window.lesomatikMissing.length > 0) return;
     const params = new URLSearchParams(location.search);
     this.module = await WebAssembly.compile(await moduleBytes(document.getElementById('lesomatik-module')));
     this.shell = await ShellParts.load(this.module);
@@ -38,13 +40,13 @@ class Page {
     this.settings = settings;
 
     const slot = document.getElementById('lesomatik-document').textContent.trim();
-    const filled = /^(\d+) ([A-Za-z0-9+/]+=*)$/.exec(slot);
+    const filled = /^(\d+) (gzip )?([A-Za-z0-9+/]+=*)$/.exec(slot);
     if (!filled) {
       document.title = 'Lesomatik';
       return this.fail(`${shell.noDocument()}:\ndocbuild --program ${this.program} --target web -o PAGE.html DOCUMENT`);
     }
     this.recordsStart = +filled[1];
-    this.image = decodeBase64(filled[2]);
+    this.image = filled[2] ? await inflate(decodeBase64(filled[3])) : decodeBase64(filled[3]);
     const refusal = shell.check(this.program, this.image, this.recordsStart);
     if (refusal) return this.fail(refusal);
 
@@ -178,7 +180,16 @@ class Page {
     }
   }
 
+  // The document as text: scrolled into view and given the focus, so that the browser's keys
+  // (PgDn, the arrows, Ctrl-A) are its own there.
+  showTextView() {
+    const view = document.getElementById('text-view');
+    view.scrollIntoView({ block: 'start' });
+    view.focus({ preventScroll: true });
+  }
+
   get state() {
+    if (window.lesomatikMissing && window.lesomatikMissing.length > 0) return 'unsupported';
     if (this.notice && !this.notice.hidden) return 'failed';
     return this.run ? this.run.state : 'loading';
   }
@@ -191,12 +202,15 @@ function decodeBase64(text) {
   return bytes;
 }
 
+async function inflate(bytes) {
+  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
 // The module's bytes from its element: base64, and gzip-compressed where it says so.
 async function moduleBytes(element) {
   const bytes = decodeBase64(element.textContent.trim());
-  if (element.dataset.encoding !== 'gzip') return bytes;
-  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-  return new Uint8Array(await new Response(stream).arrayBuffer());
+  return element.dataset.encoding === 'gzip' ? inflate(bytes) : bytes;
 }
 
 const page = new Page();

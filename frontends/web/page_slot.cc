@@ -2,11 +2,14 @@
 #include "frontends/web/page_slot.h"
 
 #include "frontends/web/base64.h"
+#include "frontends/web/gzip.h"
+#include "frontends/web/text_view.h"
 
 namespace web {
 namespace {
 
 constexpr std::string_view SLOT_START = "id=\"lesomatik-document\" data-program=\"";
+constexpr std::string_view GZIP_WORD = "gzip ";
 
 size_t count(std::string_view text, std::string_view what) {
   size_t n = 0;
@@ -53,15 +56,24 @@ std::string fill_page(std::string_view page, std::span<const uint8_t> image, uin
   const SlotPlace place = *slot_place(page);
   const size_t title_begin = page.find("<title>") + 7;
   const size_t title_end = page.find("</title>", title_begin);
+  const std::string packed = gzip(image);
   std::string out;
-  out.reserve(page.size() + image.size() * 4 / 3 + 16);
+  out.reserve(page.size() + packed.size() * 4 / 3 + 16);
   out.append(page.substr(0, title_begin));
   out += html_escape(title);
   out.append(page.substr(title_end, place.text_begin - title_end));
   out += std::to_string(records_start);
   out += ' ';
-  out += base64_encode(image);
+  out += GZIP_WORD;
+  out += base64_encode({reinterpret_cast<const uint8_t*>(packed.data()), packed.size()});
   out.append(page.substr(place.text_end));
+  // The text view, in a runtime that has one.
+  const size_t view_begin = out.find(TEXT_VIEW_BEGIN);
+  const size_t view_end = out.find(TEXT_VIEW_END);
+  if (view_begin != std::string::npos && view_end != std::string::npos && view_begin < view_end) {
+    const size_t text_begin = view_begin + TEXT_VIEW_BEGIN.size();
+    out.replace(text_begin, view_end - text_begin, text_view_html(image, records_start));
+  }
   return out;
 }
 
@@ -76,7 +88,11 @@ std::optional<PageDocument> page_document(std::string_view page) {
     if (c < '0' || c > '9') return std::nullopt;
     start = start * 10 + static_cast<unsigned>(c - '0');
   }
-  std::optional<std::vector<uint8_t>> image = base64_decode(text.substr(space + 1));
+  std::string_view coded = text.substr(space + 1);
+  const bool packed = coded.substr(0, GZIP_WORD.size()) == GZIP_WORD;
+  if (packed) coded.remove_prefix(GZIP_WORD.size());
+  std::optional<std::vector<uint8_t>> image = base64_decode(coded);
+  if (image && packed) image = gunzip(*image);
   if (!image || start > 0xFFFF) return std::nullopt;
   return PageDocument{static_cast<uint16_t>(start), std::move(*image)};
 }

@@ -53,8 +53,36 @@ TEST(PageSlot, FilledAndReadBack) {
   const std::string again = fill_page(page, {image.data(), 2}, 45, "Neu");
   EXPECT_EQ(page_document(again)->image, std::vector<uint8_t>(image.begin(), image.begin() + 2));
   EXPECT_NE(again.find("<title>Neu</title>"), std::string::npos);
-  EXPECT_EQ(again.size(),
-            RUNTIME.size() - PAGE_TITLE_MARKER.size() - PAGE_SLOT_MARKER.size() + 3 + 3 + 4);
+  EXPECT_NE(again.find(">45 gzip "), std::string::npos) << "the image goes in compressed";
+}
+
+// A page of an earlier build carries its image as plain base64: it is read as ever.
+TEST(PageSlot, APlainSlotIsReadToo) {
+  std::string page = RUNTIME;
+  page.replace(page.find(PAGE_SLOT_MARKER), PAGE_SLOT_MARKER.size(), "45 6yuQAP88");
+  const std::optional<PageDocument> doc = page_document(page);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->image, (std::vector<uint8_t>{0xEB, 0x2B, 0x90, 0x00, 0xFF, 0x3C}));
+}
+
+// The text view goes between its markers, and a new document replaces it.
+TEST(PageSlot, TheTextViewIsFilledAndReplaced) {
+  const std::string runtime = RUNTIME + "<section>" + std::string(TEXT_VIEW_BEGIN) +
+                              std::string(TEXT_VIEW_END) + "</section>";
+  std::vector<uint8_t> image(45, 0);
+  image[3] = 1;  // one line
+  image[5] = 0x1F;
+  const auto with_line = [&](std::string_view line) {
+    std::vector<uint8_t> i = image;
+    i.push_back(static_cast<uint8_t>(line.size()));
+    i.insert(i.end(), line.begin(), line.end());
+    return i;
+  };
+  const std::string once = fill_page(runtime, with_line("erste"), 45, "T");
+  const std::string twice = fill_page(once, with_line("zweite"), 45, "T");
+  EXPECT_NE(once.find("<pre>erste\n</pre>" + std::string(TEXT_VIEW_END)), std::string::npos);
+  EXPECT_EQ(twice.find("erste"), std::string::npos);
+  EXPECT_NE(twice.find("<pre>zweite\n</pre>" + std::string(TEXT_VIEW_END)), std::string::npos);
 }
 
 TEST(PageSlot, RefusesWhatIsNoPageRuntime) {
@@ -67,6 +95,7 @@ TEST(PageSlot, RefusesWhatIsNoPageRuntime) {
       {RUNTIME + RUNTIME, "not a page runtime"},
       {with("<title>", "<h1>"), "not a page runtime"},
       {with("LESOMATIK-PAGE-SLOT", "45 not base64!"), "slot is damaged"},
+      {with("LESOMATIK-PAGE-SLOT", "45 gzip 6yuQAP88"), "slot is damaged"},  // not gzip
   };
   for (const auto& [text, message] : cases) {
     PageError error;

@@ -11,6 +11,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { gunzipSync, gzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 import { launch, readerContext, settle } from './browser.mjs';
 
@@ -400,11 +401,11 @@ test('a page served over HTTP runs and asks for nothing but itself', async () =>
 // A copy of a delivery whose document says it has more lines than it holds.
 function damagedPage() {
   const page = readFileSync(pageFile('listview'), 'latin1');
-  const slot = /(id="lesomatik-document"[^>]*>)(\d+) ([A-Za-z0-9+/=]+)</.exec(page);
-  const image = Buffer.from(slot[3], 'base64');
+  const slot = /(id="lesomatik-document"[^>]*>)(\d+) gzip ([A-Za-z0-9+/=]+)</.exec(page);
+  const image = gunzipSync(Buffer.from(slot[3], 'base64'));
   image.writeUInt16LE(image.readUInt16LE(3) + 1, 3);
   const file = join(scratch, 'damaged.html');
-  writeFileSync(file, page.replace(slot[0], `${slot[1]}${slot[2]} ${image.toString('base64')}<`), 'latin1');
+  writeFileSync(file, page.replace(slot[0], `${slot[1]}${slot[2]} gzip ${gzipSync(image).toString('base64')}<`), 'latin1');
   return file;
 }
 
@@ -422,4 +423,56 @@ test('a page without a document, with a damaged one, or with a setting it does n
     assert.match(await page.locator('#notice').textContent(), c.says);
     await page.context().close();
   }
+});
+
+// The document as text: every line of it, blank lines kept, the marked words emphasised; the
+// browser's find reaches the last page, print media show it (Ctrl-P is never blank), and
+// without JavaScript it is all the page shows.
+test('the text view holds the whole document for find, copy, print and no JavaScript', async () => {
+  const lines = shownLines('info');
+  const page = await open(pageFile('pageview-info'));
+  const viewLines = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#text-view pre'), (p) => p.textContent).join('').split('\n'));
+  assert.deepEqual(viewLines.slice(0, -1).map((l) => l.trimEnd()), lines);
+  assert.ok(await page.locator('#text-view b').count() > 0, 'the marked words are emphasised');
+  const lastWord = lines.at(-2).trim(); // on the last page only: "Ende der Produktinformation"
+  assert.ok(lastWord.length > 10, lastWord);
+  assert.equal(await page.evaluate((w) => window.find(w), lastWord), true, 'find reaches the last page');
+  assert.ok(await page.evaluate(() => document.getElementById('text-view').contains(getSelection().anchorNode)));
+  await page.keyboard.press('F4');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'text-view');
+  assert.equal(await page.evaluate(() => window.lesomatik.waits), 1, 'F4 is the page\'s, not the program\'s');
+  await page.emulateMedia({ media: 'print' });
+  assert.equal(await page.locator('#text-view pre').first().isVisible(), true);
+  assert.equal(await page.locator('#screen').isVisible(), false);
+  const pdf = await page.pdf({ format: 'A4' });
+  assert.ok(pdfPages(pdf) >= 8, `the document's ${lines.length} lines on ${pdfPages(pdf)} sheets`);
+  await page.context().close();
+
+  const context = await readerContext(browser, { javaScriptEnabled: false });
+  const bare = await context.newPage();
+  await bare.goto(`file://${pageFile('pageview-info')}`);
+  assert.equal(await bare.locator('#screen').isVisible(), false);
+  assert.match(await bare.locator('#text-view').innerText(), new RegExp(lastWord));
+  await context.close();
+});
+
+test('a browser without what the page uses says which it needs and shows the text', async () => {
+  const context = await readerContext(browser);
+  await context.addInitScript(() => {
+    delete Object.hasOwn;
+    delete window.DecompressionStream;
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`file://${pageFile('pageview-info')}`);
+  const says = page.locator('#unsupported');
+  assert.match(await says.textContent(), /^Dieser Browser kann das Programm nicht ausführen \(es braucht Chrome .*\)[^.]*\.$/);
+  assert.equal(await says.isVisible(), true);
+  assert.equal(await page.locator('#screen').isVisible(), false);
+  assert.equal(await page.locator('#text-view pre').first().isVisible(), true);
+  assert.equal(await page.evaluate(() => window.lesomatik.state), 'unsupported');
+  assert.deepEqual(errors, []);
+  await context.close();
 });
