@@ -7,7 +7,7 @@
 set(LESOMATIK_REALMODE_FLAGS
   -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
   -fno-asynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics -nostdlib
-  -std=c++20 -Wall -Wextra -Werror -Wconversion -Wsign-conversion)
+  -std=c++20 -Wall -Wextra ${LESOMATIK_WERROR_FLAG} -Wconversion -Wsign-conversion)
 
 set_property(GLOBAL PROPERTY LESOMATIK_CORE_SOURCES "")
 

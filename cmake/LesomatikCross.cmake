@@ -35,6 +35,7 @@ foreach(arch IN LISTS LESOMATIK_CROSS_ARCHS)
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${CMAKE_BINARY_DIR}/cross/${arch}
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+               -DLESOMATIK_WERROR=${LESOMATIK_WERROR}
                -DLESOMATIK_LIB_DIR=${LESOMATIK_LIB_DIR}
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
                   --target pageview_runtime listview_runtime listprint_runtime

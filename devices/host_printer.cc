@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "devices/device_wait.h"
 #include "devices/dos_error.h"
@@ -25,10 +26,12 @@ std::string find_on_path(const std::string& program) {
   size_t start = 0;
   for (;;) {
     const size_t end = dirs.find(':', start);
-    std::string dir =
-        dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + program;
+    const std::string_view dir = std::string_view(dirs).substr(
+        start, end == std::string::npos ? std::string::npos : end - start);
+    // Made in one piece: assigning "." to an empty std::string here makes gcc 12 at -O3 warn of
+    // an overlapping memcpy inside the string's own code (-Wrestrict, a false positive).
+    std::string candidate(dir.empty() ? std::string_view(".") : dir);
+    candidate.append("/").append(program);
     struct stat info;
     if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         access(candidate.c_str(), X_OK) == 0) {

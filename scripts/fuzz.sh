@@ -20,9 +20,13 @@ if ! command -v clang++ >/dev/null; then
 fi
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
-[ -f build-fuzz/CMakeCache.txt ] ||
+if [ ! -f build-fuzz/CMakeCache.txt ]; then
   cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLESOMATIK_FUZZ=ON >/dev/null
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLESOMATIK_FUZZ=ON \
+    -DLESOMATIK_WERROR=ON >/dev/null
+elif ! grep -qx 'LESOMATIK_WERROR:BOOL=ON' build-fuzz/CMakeCache.txt; then
+  cmake -S . -B build-fuzz -DLESOMATIK_WERROR=ON >/dev/null
+fi
 cmake --build build-fuzz --target fuzzers -j"$(nproc)"
 
 targets=("$@")

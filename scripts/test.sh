@@ -12,8 +12,9 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The second build uses the other generator (build/ is Ninja's where Ninja is there), so that
 # both generators keep working.
-[ -f build-asan/CMakeCache.txt ] ||
-  cmake -S . -B build-asan -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DLESOMATIK_SANITIZE=ON
+grep -qx 'LESOMATIK_WERROR:BOOL=ON' build-asan/CMakeCache.txt 2>/dev/null ||
+  cmake -S . -B build-asan -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DLESOMATIK_SANITIZE=ON \
+    -DLESOMATIK_WERROR=ON
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"

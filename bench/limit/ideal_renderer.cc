@@ -110,7 +110,11 @@ std::string horizontal_known(int from, int to) {
 std::string horizontal_absolute(int to) {
   std::string best = to == 0 ? CSI + "G" : CSI + number(to + 1) + "G";
   bool have = true;
-  keep_shortest(best, "\r" + horizontal_known(0, to), have);
+  // Appended rather than "\r" + ...: that operator+ inserts at the front, where gcc 12 at -O3
+  // warns of an overlapping memcpy in the string's own code (-Wrestrict, a false positive).
+  std::string carriage_return = "\r";
+  carriage_return += horizontal_known(0, to);
+  keep_shortest(best, std::move(carriage_return), have);
   return best;
 }
 

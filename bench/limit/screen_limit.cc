@@ -54,7 +54,7 @@ std::string escaped(const std::string& bytes) {
     if (b == 0x1b)
       t += "\\e";
     else if (b < 0x20 || b == 0x7f)
-      t += "^" + std::string(1, static_cast<char>(b ^ 0x40));
+      t.append(1, '^').append(1, static_cast<char>(b ^ 0x40));  // no operator+: gcc 12 -Wrestrict
     else
       t += static_cast<char>(b);
   }

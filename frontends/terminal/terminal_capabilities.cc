@@ -74,8 +74,11 @@ bool has_repeat() {
   const std::optional<std::string> value = string_capability("rep");
   if (!value) return false;
   const char* given = tiparm(value->c_str(), 'x', SECOND);
-  return given != nullptr &&
-         std::string_view(given) == "x" + sequences::counted(SECOND - 1, sequences::REP);
+  // Appended rather than "x" + ...: that operator+ makes gcc 12 at -O3 warn of an overlapping
+  // memcpy in the string's own code (-Wrestrict, a false positive).
+  std::string expected = "x";
+  expected += sequences::counted(SECOND - 1, sequences::REP);
+  return given != nullptr && std::string_view(given) == expected;
 }
 
 // tmux, known by its variable and the names it gives its terminals (tmux-256color, or screen's

@@ -151,8 +151,11 @@ std::string help_text() {
       "\n"
       "Options:\n";
   for (const OptionRow& row : option_rows()) {
-    std::string label = "  " + option_label(row);
-    if (!row.value.empty()) label += " " + std::string(row.value);
+    // Appended rather than "  " + ...: that operator+ makes gcc 12 at -O3 warn of an
+    // overlapping memcpy in the string's own code (-Wrestrict, a false positive).
+    std::string label = "  ";
+    label += option_label(row);
+    if (!row.value.empty()) label.append(" ").append(row.value);
     label += "  ";
     std::string_view help = row.help;
     bool first = true;

@@ -32,9 +32,11 @@ void append_record(std::vector<uint8_t>& records, const LineBytes& line) {
 }
 
 std::vector<uint8_t> host_image(const CompiledDocument& document) {
-  std::vector<uint8_t> image(HOST_RECORDS_START, 0);
+  // Made at its full size and filled: inserting the records behind the header makes gcc 12 at
+  // -O3 warn of a copy past the header's 45 bytes (-Warray-bounds, a false positive).
+  std::vector<uint8_t> image(HOST_RECORDS_START + document.records.size(), 0);
   std::memcpy(image.data() + HEADER_OFFSET, document.header.data(), HEADER_SIZE);
-  image.insert(image.end(), document.records.begin(), document.records.end());
+  std::copy(document.records.begin(), document.records.end(), image.begin() + HOST_RECORDS_START);
   return image;
 }
 
