@@ -61,16 +61,6 @@ std::string_view default_export_name(Program program) {
 CommandLine parse_command_line(const std::vector<std::string>& args) {
   CommandLine result;
   ParseState state{result};
-  // --help and --version answer whatever else the line holds.
-  for (const std::string& arg : args) {
-    if (arg == "--") break;
-    const OptionRow* row = find_option(arg.substr(0, arg.find('=')));
-    if (row != nullptr && row->immediate) {
-      row->apply(state, "");
-      return result;
-    }
-  }
-
   std::vector<const OptionRow*> given;
   std::vector<std::string> positional;
   bool options_done = false;
@@ -106,9 +96,14 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw UsageError("option '" + name + "' needs a value");
       value = args[++i];
     }
+    // --help and --version are asked alone: a word beside them may be a mistyped build.
+    if (row->alone && args.size() > 1) {
+      throw UsageError("option '" + std::string(row->name) + "' takes no other argument ('" +
+                       (i == 0 ? args[1] : args[0]) + "')");
+    }
     if (!row->repeatable) {
       if (std::find(given.begin(), given.end(), row) != given.end())
-        throw UsageError("option '" + name + "' given twice");
+        throw UsageError("option '" + std::string(row->name) + "' given twice");
       given.push_back(row);
     }
     row->apply(state, *value);
@@ -116,6 +111,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       row->apply(state, args[++i]);
   }
 
+  if (result.action != CommandLine::Action::build) return result;
   BuildOptions& o = result.options;
   if (!state.program_given)
     throw UsageError("--program is required (pageview, listview or listprint)");

@@ -289,6 +289,25 @@ const OptionCase kOptionCases[] = {
     {"OptionTwice",
      {"--program", "pageview", "--program=listview", "-o", "OUT", "DOC"},
      "option '--program' given twice"},
+    {"OptionTwiceOnceCutShort",
+     {"--prog", "pageview", "--program=listview", "-o", "OUT", "DOC"},
+     "option '--program' given twice"},
+    {"AmbiguousCut",
+     {"--program", "pageview", "--ex", "12", "-o", "OUT", "DOC"},
+     "option '--ex' is ambiguous: it could be --export-name, --expect-lines"},
+    {"CutPastTheName",
+     {"--programs", "pageview", "-o", "OUT", "DOC"},
+     "unknown option '--programs'"},
+    {"HelpWithAValue", {"--help=x"}, "option '--help' takes no value"},
+    {"VersionWithAnotherOption",
+     {"--version", "--bogus"},
+     "option '--version' takes no other argument ('--bogus')"},
+    {"VersionWithAWord",
+     {"--version", "doc.txt"},
+     "option '--version' takes no other argument ('doc.txt')"},
+    {"HelpBesideABuild",
+     {"--program", "pageview", "-o", "OUT", "DOC", "--help"},
+     "option '--help' takes no other argument ('--program')"},
     {"NoOutput", {"--program", "pageview", "DOC"}, "no output file (-o OUT)"},
     {"NoDocument", {"--program", "pageview", "-o", "OUT"}, "no document given"},
     {"TwoDocuments",
@@ -392,7 +411,7 @@ TEST(OptionErrors, MissingDefaultRuntimeNamesWhereItWasLooked) {
 }
 
 TEST(Options, HelpAndVersion) {
-  const RunResult help = run_docbuild({"--program", "nonsense", "--help"});
+  const RunResult help = run_docbuild({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: docbuild --program pageview|listview|listprint", 0), 0u);
   EXPECT_NE(help.out.find("An empty line is stored as one space."), std::string::npos);

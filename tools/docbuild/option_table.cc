@@ -217,6 +217,8 @@ const OptionRow OPTIONS[] = {
     {"--status-attr", 0, "HH", "attribute of the status row (default 4E)", apply_status_attr},
     {"--markup", 0, "K=AA,CC ...",
      "markup pair K (1-4) gets attribute AA and character CC;\n"
+     "pairs 1-3 colour the text, pair 4 is only kept in the\n"
+     "header (no program reads it, F1h is a plain character);\n"
      "one or more; default 1=20,E0 2=50,E2 3=07,E2 4=14,F1",
      apply_markup, true, false, looks_like_markup},
     {"--check", 0, "",
@@ -227,8 +229,9 @@ const OptionRow OPTIONS[] = {
      "the file to write (- for standard output); it appears\n"
      "only if the build succeeds, a device or FIFO is written",
      apply_output},
-    {"--help", 'h', "", "this text", apply_help, false, true},
-    {"--version", 0, "", "docbuild's version", apply_version, false, true},
+    {"--help", 'h', "", "this text (given alone)", apply_help, false, true},
+    {"--version", 0, "", "docbuild's version and licence (given alone)", apply_version, false,
+     true},
 };
 
 }  // namespace
@@ -241,7 +244,20 @@ const OptionRow* find_option(std::string_view name) {
     if (row.short_name != 0 && name.size() == 2 && name[0] == '-' && name[1] == row.short_name)
       return &row;
   }
-  return nullptr;
+  // As getopt_long takes them: a long name may be cut short while it names one option only.
+  if (name.size() <= 2 || name.substr(0, 2) != "--") return nullptr;
+  const OptionRow* found = nullptr;
+  std::string candidates;
+  int matches = 0;
+  for (const OptionRow& row : OPTIONS) {
+    if (row.name.substr(0, name.size()) != name) continue;
+    candidates.append(matches++ == 0 ? "" : ", ").append(row.name);
+    found = &row;
+  }
+  if (matches > 1) {
+    throw UsageError("option '" + std::string(name) + "' is ambiguous: it could be " + candidates);
+  }
+  return found;
 }
 
 std::string option_label(const OptionRow& row) {

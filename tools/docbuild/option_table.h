@@ -36,7 +36,7 @@ struct OptionRow {
   // Takes the option's value (empty for a flag). Throws UsageError for one it cannot take.
   void (*apply)(ParseState& state, std::string_view value);
   bool repeatable = false;  // may be given more than once
-  bool immediate = false;   // answers at once, whatever else the command line holds (--help)
+  bool alone = false;       // is the whole command line (--help, --version)
   // Whether an argument after the value is one more value of the same option (--markup 1=20,E0
   // 2=50,E2); nullptr: never.
   bool (*takes_more)(std::string_view next) = nullptr;
@@ -47,7 +47,8 @@ struct OptionRow {
 // Every option, in the order --help lists them.
 std::span<const OptionRow> option_rows();
 
-// The row of name as given on the command line ("--program", "-o"), or nothing.
+// The row of name as given on the command line ("--program", "-o", or a long name cut short
+// that begins only one: "--prog"), or nothing. Throws UsageError for a cut that begins several.
 const OptionRow* find_option(std::string_view name);
 
 // "--output" for a row, "-o, --output" where it has a short name too.

@@ -7,6 +7,7 @@
 
 #include "tests/support/scratch_dir.h"
 #include "tools/docbuild/default_export_name.h"
+#include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/option_table.h"
 #include "tools/docbuild/test_process.h"
 #include "tools/docbuild/test_run.h"
@@ -49,6 +50,22 @@ TEST(OptionTable, FlagsTakeNoValueAndValuesCanBeJoined) {
   EXPECT_EQ(r.err,
             "docbuild: error: option '--check' takes no value\n"
             "Try 'docbuild --help' for more information.\n");
+}
+
+// As getopt_long reads them: a long name cut short names the one option it begins.
+TEST(OptionTable, LongNamesCutShortNameTheirOption) {
+  ScratchDir ws;
+  const std::string doc = ws.write("doc.txt", "Zeile\n");
+  auto r = run_docbuild({"--prog=listview", "--targ", "image", "--expe", "1", "--statu", "70",
+                         "--out", ws.path("a.img"), doc});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run_docbuild({"--program", "listview", "--target", "image", "--expect-lines", "1",
+                    "--status-attr", "70", "-o", ws.path("b.img"), doc});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ws.read("a.img"), ws.read("b.img"));
+  EXPECT_EQ(find_option("--prog"), find_option("--program"));
+  EXPECT_THROW(find_option("--t"), UsageError);  // --target, --text-attr
+  EXPECT_EQ(find_option("-p"), nullptr);         // short names are never cut
 }
 
 TEST(Check, DoesEverythingButWriteWithTheSameMessagesAndStatus) {
