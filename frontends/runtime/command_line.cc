@@ -24,16 +24,23 @@ std::string_view keys(SlotProgram program) {
     case SlotProgram::pageview:
       return "It shows its document in this terminal, a page of 24 lines at a time.\n"
              "\n"
-             "Keys: PgDn, PgUp, Home and End page; a page number and Enter jump to that\n"
-             "page; S or F7 searches, W or F8 searches again; F2 and F3 jump to the marks;\n"
-             "F1 shows the help; Alt-P prints the document; Alt-D writes it as a text file\n"
-             "into the current directory; ESC ends, Ctrl-C at once. The mouse: the right\n"
-             "button ends, a left click pages on, the wheel moves.\n";
+             "Keys: PgDn, PgUp, Home and End page. A digit opens the page prompt on the\n"
+             "status row with that digit; more digits and Enter jump to that page. S or F7\n"
+             "searches, W or F8 searches again; F2 and F3 jump to the marks; F1 shows the\n"
+             "help; Alt-P prints the document; Alt-D writes it as a text file into the\n"
+             "current directory; ESC ends, Ctrl-C at once. Up and Down move nothing, and\n"
+             "the PgDn after them shows the same page again, as in the DOS program.\n"
+             "The mouse: a left click pages on; a left button still held when the program\n"
+             "looks is Up. The wheel pages; the right button ends.\n";
     case SlotProgram::listview:
       return "It shows its document in this terminal, a page of 24 lines at a time.\n"
              "\n"
              "Keys: Up and Down move by a line; PgDn, PgUp, Home and End page; ESC ends,\n"
-             "Ctrl-C at once. The mouse: the right button ends, the wheel moves by a line.\n";
+             "Ctrl-C at once. Any other key, a digit too, only makes the next PgDn show\n"
+             "the same page again, as in the DOS program.\n"
+             "The mouse: a left click pages on, a left button still held when the program\n"
+             "looks moves a line up; the wheel, and dragging with a button held, move by a\n"
+             "line; the right button ends.\n";
     case SlotProgram::listprint:
       return "It asks whether the printer is ready and prints its document when the\n"
              "answer is j; any other key ends it without printing.\n";
@@ -58,9 +65,17 @@ std::string help(SlotProgram program, std::string_view name) {
         "  LESOMATIK_VIDEO    the display: ega-colour (the default), ega-mono, cga, mda\n"
         "  LESOMATIK_MOUSE    off: no mouse; the terminal keeps it\n");
   }
+  if (program != SlotProgram::listprint) {
+    text.append(
+        "\nThe terminal: 80x25 shows the whole screen, centred in a larger one; in 80x24\n"
+        "the status row shows while a prompt is typed on it; in 80x23 (tmux's pane in\n"
+        "an 80x24 window) F12 shows the page's last row until the next key");
+    text.append(program == SlotProgram::pageview ? ", and so does\na search hit in it. " : ".\n");
+    text.append("Smaller: a notice (in tmux, tmux set status off makes room).\n");
+  }
   text.append(program == SlotProgram::listprint
                   ? "\nThe program needs nothing but a terminal, or its input piped. "
-                  : "\nThe program needs nothing but a terminal of 80x24 or more. ");
+                  : "\nThe program needs nothing but a terminal of 80x23 or more. ");
   text.append("Where Lesomatik\nis installed, man lesomatik tells more.\n");
   return text;
 }

@@ -47,12 +47,14 @@ std::u32string widen(std::string_view ascii) { return std::u32string(ascii.begin
 
 }  // namespace
 
-std::optional<View> view_for(TerminalSize size, bool cursor_in_last_row) {
-  if (size.columns < COLUMNS || size.rows < ROWS - 1) return std::nullopt;
+std::optional<View> view_for(TerminalSize size, bool cursor_in_last_row, bool lower_rows) {
+  if (size.columns < COLUMNS || size.rows < LEAST_ROWS) return std::nullopt;
   View view;
-  if (size.rows == ROWS - 1) {
-    view.rows = ROWS - 1;
-    view.first_row = cursor_in_last_row ? 1 : 0;
+  if (size.rows < ROWS) {
+    view.rows = size.rows;
+    // The rows cut off: those below while reading, those above for the last rows.
+    const int cut = ROWS - size.rows;
+    view.first_row = cursor_in_last_row ? cut : lower_rows ? 1 : 0;
   }
   view.top = (size.rows - view.rows) / 2;
   view.left = (size.columns - COLUMNS) / 2;
@@ -64,10 +66,12 @@ std::optional<View> view_for(TerminalSize size, bool cursor_in_last_row) {
 std::string size_notice(int columns, int rows) {
   const std::string now = std::to_string(columns) + "x" + std::to_string(rows);
   const std::u32string paragraphs[] = {
-      U"Das Fenster ist zu klein: mindestens 80x24 Zeichen n\u00F6tig, jetzt " + widen(now) +
-          U". Bitte vergr\u00F6\u00DFern; ESC oder die rechte Maustaste beendet das Programm.",
-      U"The terminal is too small: at least 80x24 needed, now " + widen(now) +
-          U". Please enlarge it; ESC or the right mouse button ends the program.",
+      U"Das Fenster ist zu klein: mindestens 80x23 Zeichen n\u00F6tig, jetzt " + widen(now) +
+          U". Bitte vergr\u00F6\u00DFern (in tmux schafft \u00BBtmux set status off\u00AB eine "
+          U"Zeile); ESC oder die rechte Maustaste beendet das Programm.",
+      U"The terminal is too small: at least 80x23 needed, now " + widen(now) +
+          U". Please enlarge it (in tmux, \"tmux set status off\" frees a row); ESC "
+          U"or the right mouse button ends the program.",
   };
   std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
   int row = 0;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Where the PC's 80x25 screen stands in a terminal of any size: whole and centred in a larger
-// one (the surround in the terminal's own colours); 24 of its 25 rows in a terminal of 24 rows;
-// and, in a smaller one, a notice in place of the screen.
+// one (the surround in the terminal's own colours); 24 or 23 of its 25 rows in a terminal of 24
+// or 23 rows (tmux's pane in an 80x24 terminal); and, in a smaller one, a notice in place of the
+// screen.
 #pragma once
 
 #include <optional>
@@ -40,13 +41,19 @@ struct View {
   bool spans_width() const { return left == 0 && to_right_edge; }
 };
 
-// The view for a terminal of this size; nothing when it is too small (under 80x24). With 24
-// rows the view holds the page rows 0-23, or rows 1-24 while the cursor stands in row 24 (a
-// prompt on the status row is being typed), so that both can be seen.
-std::optional<View> view_for(TerminalSize size, bool cursor_in_last_row);
+// The fewest rows a view may have: the page but its last row.
+constexpr int LEAST_ROWS = ROWS - 2;
 
-// The whole-terminal notice for a terminal smaller than 80x24 (columns x rows, as it is now):
-// what is needed, and that ESC or the right mouse button ends the program.
+// The view for a terminal of this size; nothing when it is too small (under 80x23). With 24
+// rows the view holds the page rows 0-23, or rows 1-24 while the cursor stands in row 24 (a
+// prompt on the status row is being typed), so that both can be seen. With 23 rows it holds
+// the page rows 0-22; rows 1-23 when lower_rows (the page's last row is wanted), rows 2-24
+// while the cursor stands in row 24.
+std::optional<View> view_for(TerminalSize size, bool cursor_in_last_row, bool lower_rows = false);
+
+// The whole-terminal notice for a terminal smaller than 80x23 (columns x rows, as it is now):
+// what is needed, how to make room (a larger window; in tmux, its status line off), and that
+// ESC or the right mouse button ends the program.
 std::string size_notice(int columns, int rows);
 
 }  // namespace terminal

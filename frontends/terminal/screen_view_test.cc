@@ -12,26 +12,35 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-TEST(ScreenView, TheScreenWholeAndCentredOr24RowsOfIt) {
+TEST(ScreenView, TheScreenWholeAndCentredOr24Or23RowsOfIt) {
   const struct {
     TerminalSize size;
-    bool cursor_in_last_row;
+    bool cursor_in_last_row, lower_rows;
     std::optional<View> view;
   } cases[] = {
-      {{80, 25}, false, View{0, 25, 0, 0, true, true}},
-      {{80, 25}, true, View{0, 25, 0, 0, true, true}},
-      {{80, 24}, false, View{0, 24, 0, 0, true, true}},  // the page rows
-      {{80, 24}, true, View{1, 24, 0, 0, true, true}},   // a prompt in row 24
-      {{100, 30}, false, View{0, 25, 2, 10, false, false}},
-      {{81, 26}, false, View{0, 25, 0, 0, false, false}},
-      {{80, 27}, false, View{0, 25, 1, 0, true, false}},
-      {{120, 24}, true, View{1, 24, 0, 20, false, true}},
-      {{79, 25}, false, std::nullopt},
-      {{80, 23}, false, std::nullopt},
+      {{80, 25}, false, false, View{0, 25, 0, 0, true, true}},
+      {{80, 25}, true, true, View{0, 25, 0, 0, true, true}},
+      {{80, 24}, false, false, View{0, 24, 0, 0, true, true}},  // the page rows
+      {{80, 24}, true, false, View{1, 24, 0, 0, true, true}},   // a prompt in row 24
+      {{80, 24}, false, true, View{1, 24, 0, 0, true, true}},
+      {{100, 30}, false, false, View{0, 25, 2, 10, false, false}},
+      {{81, 26}, false, false, View{0, 25, 0, 0, false, false}},
+      {{80, 27}, false, false, View{0, 25, 1, 0, true, false}},
+      {{120, 24}, true, false, View{1, 24, 0, 20, false, true}},
+      // tmux's pane in an 80x24 terminal: the page but its last row, the page's last 23 rows,
+      // or the prompt with the 22 page rows above it.
+      {{80, 23}, false, false, View{0, 23, 0, 0, true, true}},
+      {{80, 23}, false, true, View{1, 23, 0, 0, true, true}},
+      {{80, 23}, true, false, View{2, 23, 0, 0, true, true}},
+      {{80, 23}, true, true, View{2, 23, 0, 0, true, true}},
+      {{90, 23}, false, true, View{1, 23, 0, 5, false, true}},
+      {{79, 25}, false, false, std::nullopt},
+      {{80, 22}, false, false, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(view_for(c.size, c.cursor_in_last_row), c.view)
-        << c.size.columns << "x" << c.size.rows << (c.cursor_in_last_row ? " prompt" : "");
+    EXPECT_EQ(view_for(c.size, c.cursor_in_last_row, c.lower_rows), c.view)
+        << c.size.columns << "x" << c.size.rows << (c.cursor_in_last_row ? " prompt" : "")
+        << (c.lower_rows ? " lower rows" : "");
   }
   const View prompt{1, 24, 3, 10, false};
   EXPECT_EQ(prompt.terminal_row(24), 26);
@@ -47,7 +56,8 @@ TEST(ScreenView, TheScreenWholeAndCentredOr24RowsOfIt) {
 
 TEST(SizeNotice, SaysWhatIsNeededAndHowToEndWithinTheTerminal) {
   const std::string notice = size_notice(30, 10);
-  EXPECT_THAT(notice, HasSubstr("80x24"));
+  EXPECT_THAT(notice, HasSubstr("80x23"));
+  EXPECT_THAT(notice, HasSubstr("tmux set status off"));
   EXPECT_THAT(notice, HasSubstr("30x10"));
   EXPECT_THAT(notice, HasSubstr("ESC"));
   EXPECT_THAT(notice, HasSubstr("\x1b[?25l"));

@@ -13,6 +13,25 @@ constexpr int MAX_CHUNKS = 16;  // one wake-up takes at most this much at once
 constexpr uint8_t ESC = 0x1B;
 constexpr unsigned RIGHT_BUTTON = 2;  // xterm's number
 constexpr int EXIT_AS_ESC = 0;
+// F12, which none of the programs reads: in a view of 23 rows it shows the page's last row.
+constexpr uint8_t F12_SCAN = 0x86;
+
+// Whether a view cut short is to hold the page's lower rows: where the cursor stands in row
+// 23, or a search hit (the page's cells in the status row's colours) is in row 23 and not in
+// row 0; else as the reader chose with F12.
+bool wants_lower_rows(const ScreenImage& image, bool chosen) {
+  if (image.cursor.visible && image.cursor.row == ROWS - 2) return true;
+  const CellStyle& status = image.cells[(ROWS - 1) * COLUMNS].style;
+  const auto holds_hit = [&](int row) {
+    for (int column = 0; column < COLUMNS; ++column) {
+      if (image.cells[static_cast<size_t>(row * COLUMNS + column)].style == status) return true;
+    }
+    return false;
+  };
+  if (holds_hit(0)) return false;
+  if (holds_hit(ROWS - 2)) return true;
+  return chosen;
+}
 
 }  // namespace
 
@@ -36,7 +55,8 @@ void TerminalLoop::show() {
   // In the background the terminal is the shell's: the screen waits for the job's return.
   if (!session_.holds_terminal()) return;
   const ScreenImage image = screen_image(machine_);
-  view_ = view_for(size_, image.cursor.visible && image.cursor.row == ROWS - 1);
+  const bool prompt = image.cursor.visible && image.cursor.row == ROWS - 1;
+  view_ = view_for(size_, prompt, size_.rows < ROWS - 1 && wants_lower_rows(image, lower_rows_));
   if (!view_) {
     if (!notice_shown_) session_.write(size_notice(size_.columns, size_.rows));
     notice_shown_ = true;
@@ -69,10 +89,17 @@ bool TerminalLoop::deliver(const DecodedInput& input) {
   DecodedInput rest;
   rest.mouse = input.mouse;
   bool stop = false;
+  const bool flipped_before = lower_rows_;
   for (const DosKey& key : dos_keys(input.dos)) {
     if (!key.extended && suspend && key.code == *suspend) {
       stop = true;
       continue;
+    }
+    if (view_ && size_.rows < ROWS - 1) {
+      // In 23 rows F12 shows the page's last row until the next key.
+      const bool flip = key.extended && key.code == F12_SCAN;
+      lower_rows_ = flip && !lower_rows_;
+      if (flip) continue;
     }
     if (key.extended) rest.dos.push_back(0x00);
     rest.dos.push_back(key.code);
@@ -86,7 +113,9 @@ bool TerminalLoop::deliver(const DecodedInput& input) {
     }
   }
   if (stop) session_.suspend();  // back here once continued; the screen is then drawn anew
-  return !machine_.keyboard.empty() || machine_.mouse_pending();
+  const bool has_input = !machine_.keyboard.empty() || machine_.mouse_pending();
+  if (lower_rows_ != flipped_before && !has_input) show();
+  return has_input;
 }
 
 void TerminalLoop::take_resize() {

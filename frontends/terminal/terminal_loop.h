@@ -56,7 +56,8 @@ class TerminalLoop {
   TerminalSize size_;
   std::optional<View> view_;  // as last shown; none while the notice stands
   bool notice_shown_ = false;
-  int bells_rung_;  // the machine's bell count that the terminal has rung up to
+  bool lower_rows_ = false;  // F12 in a view of 23 rows: the page's rows 1-23 until the next key
+  int bells_rung_;           // the machine's bell count that the terminal has rung up to
   std::optional<devices::DeviceWaitScope> device_wait_;
 };
 

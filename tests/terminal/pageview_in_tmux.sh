@@ -191,7 +191,7 @@ case "$case" in
     ;;
   small_terminal)
     start --small
-    until_true "the notice" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -q '80x24.*60x20'"
+    until_true "the notice" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -q '80x23.*60x20'"
     tm send-keys -t 0 NPage  # not for a program the user cannot see
     tm resize-window -t 0 -x 80 -y 25
     until_true "the first page once resized" page_from 0
@@ -289,6 +289,31 @@ case "$case" in
     shows 'Alt-D' || fail "the help without its keys"
     tm send-keys -t 0 Escape
     until_true "the page after the help" page_from 0
+    tm send-keys -t 0 Escape
+    check_restored
+    [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+    ;;
+  size_80x23)
+    # tmux's own pane in an 80x24 terminal: the page rows 0-22 while reading, F12 the rows 1-23
+    # until the next key, the prompt on the status row with the 22 rows above it.
+    start --size 80x23
+    rows_from() {  # rows_from <first line> <rows>: terminal rows 0 on show lines first on
+      for i in $(seq 0 $(($2 - 1))); do row_is "$i" "$(line $(($1 + i)))" || return 1; done
+    }
+    until_true "the page rows 0-22" rows_from 0 23
+    tm send-keys -t 0 F12
+    until_true "the page rows 1-23 after F12" rows_from 1 23
+    tm send-keys -t 0 F12
+    until_true "the page rows 0-22 after F12 again" rows_from 0 23
+    tm send-keys -t 0 F12
+    until_true "the page rows 1-23" rows_from 1 23
+    tm send-keys -t 0 NPage  # a key for the program: the next page, from its top
+    until_true "the second page's rows 0-22" rows_from 24 23
+    tm send-keys -t 0 s
+    until_true "the search prompt in the last row" sh -c "$(declare -f tm screen row); socket=$socket; row 22 | grep -q '^ ESC:Ende.* Such:'"
+    row_is 0 "$(line 26)" || fail "row 0 during the prompt: '$(row 0)'"
+    tm send-keys -t 0 Escape
+    until_true "the page rows after the prompt" rows_from 24 23
     tm send-keys -t 0 Escape
     check_restored
     [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"

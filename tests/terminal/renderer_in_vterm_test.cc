@@ -116,7 +116,7 @@ void show_all(const std::vector<ScreenImage>& images, const Terminal& terminal, 
   }
 }
 
-const TerminalSize SIZES[] = {{80, 25}, {80, 24}, {100, 30}, {80, 27}};
+const TerminalSize SIZES[] = {{80, 25}, {80, 24}, {80, 23}, {100, 30}, {80, 27}};
 
 // Screens of the page, moved, cut and written over at random.
 std::vector<ScreenImage> random_screens() {
