@@ -92,6 +92,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     if (row->value.empty()) {
       if (value) throw UsageError("option '" + name + "' takes no value");
       value = "";
+    } else if (!value && row->optional_value) {
+      value = "";
     } else if (!value) {
       if (i + 1 >= args.size()) throw UsageError("option '" + name + "' needs a value");
       value = args[++i];
@@ -150,8 +152,7 @@ std::string help_text() {
     // Appended rather than "  " + ...: that operator+ makes gcc 12 at -O3 warn of an
     // overlapping memcpy in the string's own code (-Wrestrict, a false positive).
     std::string label = "  ";
-    label += option_label(row);
-    if (!row.value.empty()) label.append(" ").append(row.value);
+    label += option_usage(row);
     label += "  ";
     std::string_view help = row.help;
     bool first = true;

@@ -2,6 +2,7 @@
 // What one docbuild run is asked to do, and the command line that says it.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <array>
@@ -36,6 +37,11 @@ constexpr uint8_t DEFAULT_STATUS_ATTR = 0x4E;
 constexpr std::array<MarkupPair, 4> DEFAULT_MARKUP_PAIRS = {
     MarkupPair{0x20, 0xE0}, MarkupPair{0x50, 0xE2}, MarkupPair{0x07, 0xE2}, MarkupPair{0x14, 0xF1}};
 
+// How many errors a run shows unless --max-errors says otherwise.
+constexpr size_t DEFAULT_MAX_ERRORS = 50;
+// The widest line --wrap makes, and the narrowest it takes.
+constexpr unsigned MAX_WRAP = 80, MIN_WRAP = 10;
+
 struct BuildOptions {
   Program program = Program::pageview;
   std::string target = "native";
@@ -44,6 +50,8 @@ struct BuildOptions {
   std::string export_name;
   Encoding encoding = Encoding::utf8;
   Tabs tabs = Tabs::expand;  // cp437 keeps every byte, TABs included
+  unsigned wrap = 0;         // --wrap: lines wider than this many cells are broken; 0: none
+  size_t max_errors = DEFAULT_MAX_ERRORS;  // 0: all
   std::optional<unsigned> expect_lines;
   uint8_t text_attr = DEFAULT_TEXT_ATTR;
   uint8_t status_attr = DEFAULT_STATUS_ATTR;

@@ -109,24 +109,25 @@ const DocumentCase kDocumentCases[] = {
     {"WiderThan80Cells",
      {"--program", "listview"},
      "kurz\n" + repeat("x", 81) + "\n",
-     "DOC:2:81: error: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup "
-     "0)\n"},
-    {"TabsCountEight",
-     {"--program", "pageview"},
+     "DOC:2:81: error: line is 81 cells wide; at most 80 fit on the screen (markup counts 0)\n"
+     "DOC:2:81: note: --wrap breaks lines that are too wide at word boundaries\n"},
+    {"TabsKeptCountEight",
+     {"--program", "pageview", "--tabs", "keep"},
      repeat("\t", 10) + "x\n",
      "DOC:1:11: error: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup "
-     "0)\n"},
+     "0)\n"
+     "DOC:1:11: note: --wrap breaks lines that are too wide at word boundaries\n"},
     // 10 TABs and 49 markup characters: 80 cells, but 129 bytes of plain text.
     {"PlainTextPast128",
-     {"--program", "pageview"},
+     {"--program", "pageview", "--tabs", "keep"},
      repeat("\t", 10) + repeat("\xCE\xB1", 49) + "\n",
      "DOC:1:59: error: line is 129 bytes long once TABs are expanded; at most 128 fit the line "
      "buffer\n"},
     {"MarkupOfOtherPairsIsNotFree",
      {"--program", "pageview", "--markup", "1=20,41"},
      repeat("\xCE\xB1", 81) + "\n",
-     "DOC:1:81: error: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup "
-     "0)\n"},
+     "DOC:1:81: error: line is 81 cells wide; at most 80 fit on the screen (markup counts 0)\n"
+     "DOC:1:81: note: --wrap breaks lines that are too wide at word boundaries\n"},
     {"NoLines",
      {"--program", "pageview"},
      "",
@@ -156,10 +157,11 @@ const DocumentCase kDocumentCases[] = {
      "takes no "
      "markup\n"},
     {"ListprintLongerThan80",
-     {"--program", "listprint"},
+     {"--program", "listprint", "--tabs", "keep"},
      repeat("\t", 9) + repeat("-", 9) + "\n",
      "DOC:1:18: error: line is 81 bytes long once TABs are expanded; listprint prints at most "
-     "80\n"},
+     "80\n"
+     "DOC:1:18: note: --wrap breaks lines that are too wide at word boundaries\n"},
     {"ImageReaches64K",
      {"--program", "listview"},
      image_of_size(65280),
@@ -181,8 +183,8 @@ const DocumentCase kDocumentCases[] = {
      "\xE2\x82\xAC\ngut\n" + repeat("w", 90) + "\n",
      "DOC:1:1: error: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n"
      "DOC:1:1: note: code page 437 has no euro sign: write \"EUR\" in its place\n"
-     "DOC:3:81: error: line is 90 cells wide; at most 80 fit on the screen (TAB counts 8, markup "
-     "0)\n"
+     "DOC:3:81: error: line is 90 cells wide; at most 80 fit on the screen (markup counts 0)\n"
+     "DOC:3:81: note: --wrap breaks lines that are too wide at word boundaries\n"
      "DOC:3:91: error: the document ends after 3 lines; --expect-lines asks for 4\n"},
 };
 
@@ -243,8 +245,10 @@ TEST(DocumentErrors, ManyFaultsAreCutShort) {
   const RunResult r =
       run_docbuild({"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), doc});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 50 * 3 + 1);  // each with its excerpt
-  EXPECT_NE(r.err.find("docbuild: 10 more errors not shown\n"), std::string::npos);
+  // Each with its excerpt and note.
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 50 * 4 + 1);
+  EXPECT_NE(r.err.find("docbuild: 10 more errors not shown (--max-errors 0 shows them all)\n"),
+            std::string::npos);
 }
 
 struct OptionCase {

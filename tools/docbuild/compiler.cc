@@ -8,6 +8,7 @@
 #include "tools/docbuild/encoding_guess.h"
 #include "tools/docbuild/line_decoder.h"
 #include "tools/docbuild/line_rules.h"
+#include "tools/docbuild/line_wrap.h"
 #include "tools/docbuild/source_text.h"
 
 namespace docbuild {
@@ -24,7 +25,7 @@ std::string count(size_t n, const char* what) {
 
 CompiledDocument compile_source(const std::string& file, std::string_view content,
                                 const BuildOptions& options, const RecordBudget& budget, bool cut) {
-  DiagnosticList problems;
+  DiagnosticList problems(options.max_errors);
   CompiledDocument out;
   const bool pageview = options.program == Program::pageview;
   const size_t max_lines = pageview ? MAX_PAGEVIEW_LINES : MAX_LINES;
@@ -39,6 +40,8 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
   size_t used = 0;                     // bytes of records of every line so far, stored or not
   std::optional<size_t> budget_fault;  // which diagnostic tells where the budget ran out
   int last_characters = 0;             // of the last line read, before an empty one's blank
+  size_t stored = 0;  // lines of the document: a source line broken by --wrap gives several
+  const auto markup = markup_characters(options.markup_pairs);
   while (lines.next(text, number)) {
     decoder.decode(file, number, text, line, origins, problems, first_invalid_utf8);
     last_characters = origins.empty() ? 0 : static_cast<int>(origins.back()) + 1;
@@ -46,34 +49,44 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
       line.push_back(' ');
       origins.push_back(0);
     }
-    check_line(file, number, line, origins, options, problems);
-
-    const size_t n = static_cast<size_t>(number);
-    if (n == max_lines + 1) {
-      problems.add({file, number, 1,
-                    pageview ? "one line too many: pageview takes at most 6144 lines "
-                               "(256 pages of 24 lines)"
-                             : "one line too many: a document holds at most 65535 lines"});
+    std::vector<StoredLine> pieces;
+    if (options.wrap != 0) {
+      pieces = wrap_line(line, origins, options.wrap, markup);
+    } else {
+      pieces.push_back({line, origins});
     }
-    if (options.expect_lines && n == *options.expect_lines + 1) {
-      problems.add({file, number, 1,
-                    "one line more than --expect-lines " + std::to_string(*options.expect_lines) +
-                        " asks for"});
+    for (const StoredLine& piece : pieces) {
+      check_line(file, number, piece.bytes, piece.origins, options, problems);
+      const size_t n = ++stored;
+      if (n == max_lines + 1) {
+        problems.add({file, number, 1,
+                      pageview ? "one line too many: pageview takes at most 6144 lines "
+                                 "(256 pages of 24 lines)"
+                               : "one line too many: a document holds at most 65535 lines"});
+      }
+      if (options.expect_lines && n == *options.expect_lines + 1) {
+        problems.add({file, number, 1,
+                      "one line more than --expect-lines " + std::to_string(*options.expect_lines) +
+                          " asks for"});
+      }
+      const size_t need = 1 + piece.bytes.size();
+      if (!budget_fault && used + need > budget.capacity) {
+        const size_t left = budget.capacity - used;
+        budget_fault = problems.total();
+        // The column of the first character that does not fit (1 when not even the length does).
+        const int column = left >= 1 && left <= piece.origins.size()
+                               ? static_cast<int>(piece.origins[left - 1]) + 1
+                               : static_cast<int>(std::max<size_t>(left, 1));
+        problems.add({file, number, column,
+                      "the document does not fit: this line needs " + count(need, "byte") +
+                          " (its length byte and " + count(piece.bytes.size(), "character") +
+                          "), but only " + std::to_string(left) + " of the " +
+                          std::to_string(budget.capacity) + " bytes that " + budget.holder +
+                          " holds for lines are left"});
+      }
+      used += need;
+      if (problems.empty()) append_record(out.records, piece.bytes);
     }
-    const size_t need = 1 + line.size();
-    if (!budget_fault && used + need > budget.capacity) {
-      const size_t left = budget.capacity - used;
-      budget_fault = problems.total();
-      // The column of the first character that does not fit (1 when not even the length does).
-      problems.add({file, number, static_cast<int>(std::max<size_t>(left, 1)),
-                    "the document does not fit: this line needs " + count(need, "byte") +
-                        " (its length byte and " + count(line.size(), "character") +
-                        "), but only " + std::to_string(left) + " of the " +
-                        std::to_string(budget.capacity) + " bytes that " + budget.holder +
-                        " holds for lines are left"});
-    }
-    used += need;
-    if (problems.empty()) append_record(out.records, line);
   }
 
   if (cut) {
@@ -84,9 +97,9 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
   }
   if (number == 0) {
     problems.add({file, 1, 1, "no lines: a document needs at least one"});
-  } else if (options.expect_lines && static_cast<size_t>(number) < *options.expect_lines) {
+  } else if (options.expect_lines && stored < *options.expect_lines) {
     problems.add({file, number, last_characters + 1,
-                  "the document ends after " + count(static_cast<size_t>(number), "line") +
+                  "the document ends after " + count(stored, "line") +
                       "; --expect-lines asks for " + std::to_string(*options.expect_lines)});
   }
   if (budget_fault) {
@@ -96,7 +109,6 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
                          std::to_string(used - budget.capacity) + " more than fit");
     }
   }
-  const auto markup = markup_characters(options.markup_pairs);
   if (first_invalid_utf8) {
     if (Diagnostic* d = problems.find(*first_invalid_utf8))
       d->notes.push_back(invalid_utf8_note(content, markup));
@@ -107,7 +119,7 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
   }
   if (!problems.empty()) throw BuildError(std::move(problems));
 
-  out.line_count = static_cast<uint16_t>(number);
+  out.line_count = static_cast<uint16_t>(stored);
   out.header = document_header(options, out.line_count);
   return out;
 }

@@ -30,7 +30,7 @@ std::string render(const Diagnostic& d, const std::string* source, Encoding enco
 
 void DiagnosticList::add(Diagnostic d) {
   ++total_;
-  if (kept_.size() < KEPT) kept_.push_back(std::move(d));
+  if (kept_.size() < limit_) kept_.push_back(std::move(d));
 }
 
 void DiagnosticList::add_kept(Diagnostic d) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <memory>
 #include <stdexcept>
@@ -46,16 +47,18 @@ std::string render(const Diagnostic& d, const std::string* source, Encoding enco
 // input of any size costs the same memory.
 class DiagnosticList {
  public:
-  static constexpr size_t KEPT = 50;
+  static constexpr size_t KEPT = DEFAULT_MAX_ERRORS;
 
   DiagnosticList() = default;
   explicit DiagnosticList(Diagnostic d) { add(std::move(d)); }
+  // Keeps the first limit (0: every one).
+  explicit DiagnosticList(size_t limit) : limit_(limit == 0 ? SIZE_MAX : limit) {}
 
   void add(Diagnostic d);
   // Adds d and keeps it whatever the count: for the one message that ends a run early.
   void add_kept(Diagnostic d);
   // Whether a diagnostic added now would only be counted; then count() saves making it.
-  bool full() const { return kept_.size() >= KEPT; }
+  bool full() const { return kept_.size() >= limit_; }
   void count() { ++total_; }
   bool empty() const { return total_ == 0; }
   size_t total() const { return total_; }
@@ -63,10 +66,11 @@ class DiagnosticList {
   const std::vector<Diagnostic>& kept() const { return kept_; }
   // The diagnostic added as number index (from 0), if it was kept.
   Diagnostic* find(size_t index) {
-    return index < KEPT && index < kept_.size() ? &kept_[index] : nullptr;
+    return index < limit_ && index < kept_.size() ? &kept_[index] : nullptr;
   }
 
  private:
+  size_t limit_ = KEPT;
   std::vector<Diagnostic> kept_;
   size_t total_ = 0;
 };

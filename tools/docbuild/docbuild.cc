@@ -89,7 +89,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   } catch (const BuildError& e) {
     for (const Diagnostic& d : e.diagnostics()) err << render(d, e.source().get(), encoding);
     if (e.list().dropped() > 0)
-      err << "docbuild: " << e.list().dropped() << " more errors not shown\n";
+      err << "docbuild: " << e.list().dropped()
+          << " more errors not shown (--max-errors 0 shows them all)\n";
   } catch (const std::bad_alloc&) {
     err << "docbuild: error: out of memory\n";
   } catch (const std::exception& e) {

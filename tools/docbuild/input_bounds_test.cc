@@ -131,7 +131,7 @@ TEST(InputBounds, RandomBytesGiveTheFirstMessagesTheStopAndACount) {
   const auto r = testing::run_docbuild(
       {"--program", "pageview", "--target", "image", "-o", ws.path("out.img"), path});
   EXPECT_EQ(r.status, 1);
-  const size_t more = r.err.find(" more errors not shown\n");
+  const size_t more = r.err.find(" more errors not shown (--max-errors 0 shows them all)\n");
   ASSERT_NE(more, std::string::npos) << r.err.substr(0, 2000);
   EXPECT_EQ(r.err.find("docbuild reads no further"), r.err.rfind("docbuild reads no further"));
   // 51 messages with their excerpts and notes, each line at most about 100 cells.

@@ -10,6 +10,7 @@ namespace docbuild {
 namespace {
 
 constexpr unsigned LISTPRINT_MAX_LINE_BYTES = 80;
+constexpr const char* WRAP_NOTE = "--wrap breaks lines that are too wide at word boundaries";
 
 bool is_markup(uint8_t b, const std::array<uint8_t, 3>& markup) {
   return std::find(markup.begin(), markup.end(), b) != markup.end();
@@ -72,16 +73,23 @@ void check_line(const std::string& file, int number, const LineBytes& line,
       return;
     }
     if (const int column = column_past(line, LISTPRINT_MAX_LINE_BYTES, plain_cost, markup)) {
-      problems.add({file, number, source_column(column),
-                    "line is " + std::to_string(plain_length(line)) +
-                        " bytes long once TABs are expanded; listprint prints at most 80"});
+      Diagnostic d{file, number, source_column(column),
+                   "line is " + std::to_string(plain_length(line)) +
+                       " bytes long once TABs are expanded; listprint prints at most 80"};
+      if (options.wrap == 0) d.notes.push_back(WRAP_NOTE);
+      problems.add(std::move(d));
       return;
     }
   }
   if (const int column = column_past(line, MAX_LINE_CELLS, cell_cost, markup)) {
-    problems.add({file, number, source_column(column),
-                  "line is " + std::to_string(line_width(line, markup)) +
-                      " cells wide; at most 80 fit on the screen (TAB counts 8, markup 0)"});
+    // Expanded TABs are blanks by now: only a TAB kept counts 8.
+    const bool tabs_kept = options.tabs == Tabs::keep || options.encoding == Encoding::cp437;
+    Diagnostic d{file, number, source_column(column),
+                 "line is " + std::to_string(line_width(line, markup)) +
+                     " cells wide; at most 80 fit on the screen (" +
+                     (tabs_kept ? "TAB counts 8, markup 0)" : "markup counts 0)")};
+    if (options.wrap == 0) d.notes.push_back(WRAP_NOTE);
+    problems.add(std::move(d));
   } else if (const int column = column_past(line, MAX_LINE_BYTES, plain_cost, markup)) {
     problems.add({file, number, source_column(column),
                   "line is " + std::to_string(plain_length(line)) +

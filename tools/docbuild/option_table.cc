@@ -104,6 +104,38 @@ void apply_tabs(ParseState& s, std::string_view v) {
   }
 }
 
+// A whole number of at most 5 digits from low to high, or nothing.
+std::optional<unsigned> number_in(std::string_view v, unsigned low, unsigned high) {
+  if (v.empty() || v.size() > 5 ||
+      !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const unsigned long n = std::stoul(std::string(v));
+  if (n < low || n > high) return std::nullopt;
+  return static_cast<unsigned>(n);
+}
+
+void apply_wrap(ParseState& s, std::string_view v) {
+  if (v.empty()) {
+    s.result.options.wrap = MAX_WRAP;
+    return;
+  }
+  const auto n = number_in(v, MIN_WRAP, MAX_WRAP);
+  if (!n) {
+    throw UsageError("--wrap: '" + std::string(v) + "' is not a line width (" +
+                     std::to_string(MIN_WRAP) + " to " + std::to_string(MAX_WRAP) + ")");
+  }
+  s.result.options.wrap = *n;
+}
+
+void apply_max_errors(ParseState& s, std::string_view v) {
+  const auto n = number_in(v, 0, 65535);
+  if (!n) {
+    throw UsageError("--max-errors: '" + std::string(v) +
+                     "' is not a count of errors (0 for all, up to 65535)");
+  }
+  s.result.options.max_errors = *n;
+}
+
 void apply_expect_lines(ParseState& s, std::string_view v) {
   const bool digits = !v.empty() && v.size() <= 5 &&
                       std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -212,6 +244,13 @@ const OptionRow OPTIONS[] = {
      "stored as it is and shows as 8 blanks wherever it\n"
      "stands (--encoding cp437 always keeps it)",
      apply_tabs},
+    {"--wrap", 0, "N",
+     "break lines wider than N cells (default and at most 80)\n"
+     "at word boundaries, each continuation indented as its\n"
+     "line; a word longer than a line is cut",
+     apply_wrap, false, false, nullptr, nullptr, true},
+    {"--max-errors", 0, "N", "show at most N errors (default 50; 0: all of them)",
+     apply_max_errors},
     {"--expect-lines", 0, "N", "fail unless the document has exactly N lines", apply_expect_lines},
     {"--text-attr", 0, "HH", "attribute of the page body (default 1F)", apply_text_attr},
     {"--status-attr", 0, "HH", "attribute of the status row (default 4E)", apply_status_attr},
@@ -263,6 +302,13 @@ const OptionRow* find_option(std::string_view name) {
 std::string option_label(const OptionRow& row) {
   std::string label = row.short_name != 0 ? std::string("-") + row.short_name + ", " : "";
   return label + std::string(row.name);
+}
+
+std::string option_usage(const OptionRow& row) {
+  std::string usage = option_label(row);
+  if (row.optional_value) return usage + "[=" + std::string(row.value) + "]";
+  if (!row.value.empty()) usage += " " + std::string(row.value);
+  return usage;
 }
 
 }  // namespace docbuild

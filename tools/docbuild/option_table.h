@@ -42,6 +42,9 @@ struct OptionRow {
   bool (*takes_more)(std::string_view next) = nullptr;
   // Lines --help adds after help, made from another table (the targets); nullptr: none.
   std::string (*more_help)() = nullptr;
+  // The value may be left out (--wrap, --wrap=60): it is given only as --name=value, and apply
+  // gets an empty one without it.
+  bool optional_value = false;
 };
 
 // Every option, in the order --help lists them.
@@ -53,5 +56,9 @@ const OptionRow* find_option(std::string_view name);
 
 // "--output" for a row, "-o, --output" where it has a short name too.
 std::string option_label(const OptionRow& row);
+
+// The label with the value the option takes, as --help shows it: "-o, --output OUT",
+// "--wrap[=N]".
+std::string option_usage(const OptionRow& row);
 
 }  // namespace docbuild

@@ -21,8 +21,7 @@ using testing::run_docbuild;
 TEST(OptionTable, HelpListsEveryRowAndParsingTakesEveryRow) {
   const std::string help = help_text();
   for (const OptionRow& row : option_rows()) {
-    std::string label = "  " + option_label(row);
-    if (!row.value.empty()) label += " " + std::string(row.value);
+    const std::string label = "  " + option_usage(row);
     EXPECT_NE(help.find("\n" + label + " "), std::string::npos) << row.name;
     // The first line of its help stands beside or under it.
     const std::string first(row.help.substr(0, row.help.find('\n')));
