@@ -196,6 +196,9 @@ struct Step {
   size_t used = 0;  // 0: more bytes are needed
   std::vector<uint8_t> dos;
   std::optional<MouseReport> mouse;
+  // The terminal sends keys with modifiers in the kitty protocol's or modifyOtherKeys' form: a
+  // key came so, or the terminal answered the query of either.
+  bool modified_keys = false;
 };
 
 Step key_step(size_t used, uint8_t scan) {
@@ -380,19 +383,32 @@ Step csi_step(std::string_view in, size_t start, bool alt) {
     report.release = (code & (3 | 32 | 64)) == 3;
     return Step{used + 3, {}, report};
   }
+  if (plain_parameters && !text.empty() && (text[0] == '?' || text[0] == '>')) {
+    // The answers to the keyboard queries: the kitty protocol's flags (CSI ? flags u), and
+    // modifyOtherKeys' mode (CSI > 4 ; mode m), set when above 0.
+    const Parameters p = parameters(text.substr(1));
+    Step step = key_step(used, 0);
+    step.modified_keys =
+        (text[0] == '?' && final == 'u') || (text[0] == '>' && final == 'm' && p[0] == 4 && p[1]);
+    return step;
+  }
   if (!plain_parameters ||
       (!text.empty() && !(text[0] >= '0' && text[0] <= '9') && text[0] != ';')) {
-    return key_step(used, 0);  // private sequences (CSI ? ...) are not keys
+    return key_step(used, 0);  // other private sequences (CSI ? ...) are not keys
   }
   const Parameters p = parameters(text);
   const unsigned modifier = p.size() > 1 ? p[1] : 1;
   // The second sub-parameter of the modifiers is the kitty protocol's event: 3 is a release.
   if (p.size() > 1 && p.second[1] == 3) return key_step(used, 0);
   if (final == 'u' && p[0] != 0) {  // CSI code;modifiers u
-    return bytes_step(used, modified_key(p[0], modifier_bits(modifier) | (alt ? 2u : 0u)));
+    Step step = bytes_step(used, modified_key(p[0], modifier_bits(modifier) | (alt ? 2u : 0u)));
+    step.modified_keys = true;
+    return step;
   }
   if (final == '~' && p[0] == 27 && p.size() >= 3) {  // CSI 27;modifiers;code ~
-    return bytes_step(used, modified_key(p[2], modifier_bits(modifier) | (alt ? 2u : 0u)));
+    Step step = bytes_step(used, modified_key(p[2], modifier_bits(modifier) | (alt ? 2u : 0u)));
+    step.modified_keys = true;
+    return step;
   }
   if (final == '~') {
     const std::optional<Key> key = tilde_key(p[0]);
@@ -413,17 +429,28 @@ Step ss3_step(std::string_view in, size_t start, bool alt) {
   return key_step(i + 1, key ? scan_code(*key, modifier, alt) : 0);
 }
 
+// The characters that xterm's eightBitInput sends for Alt with an ASCII key: that key's code
+// with the eighth bit set, which tmux and GNU screen pass on as UTF-8 (Alt-P is U+00F0).
+constexpr char32_t FIRST_EIGHT_BIT_ALT = 0xA1;
+constexpr char32_t LAST_EIGHT_BIT_ALT = 0xFE;
+
 // A UTF-8 character at in[0] as its CP437 byte; dropped when CP437 has none or it is broken.
-Step character_step(std::string_view in) {
+// With eight_bit_alt, a character U+00A1-U+00FE is Alt with the ASCII key of its code less 80h.
+Step character_step(std::string_view in, bool eight_bit_alt = false) {
   const cp437::Utf8Char ch = cp437::decode_utf8(in, 0);
   if (ch.cut_short) return {};  // the rest of the character is still to come
+  if (eight_bit_alt && ch.code_point && *ch.code_point >= FIRST_EIGHT_BIT_ALT &&
+      *ch.code_point <= LAST_EIGHT_BIT_ALT) {
+    const std::optional<uint8_t> scan = alt_scan(*ch.code_point - 0x80);
+    return key_step(ch.length, scan ? *scan : 0);
+  }
   const std::optional<uint8_t> byte = ch.code_point ? cp437::byte_of(*ch.code_point) : std::nullopt;
   if (!byte) return bytes_step(ch.length, {});
   return bytes_step(ch.length, {*byte});
 }
 
 // One key, report or dropped piece from the start of in; used 0 when it is incomplete.
-Step next_step(std::string_view in) {
+Step next_step(std::string_view in, bool eight_bit_alt) {
   const uint8_t b = static_cast<uint8_t>(in[0]);
   if (b == ESC) {
     if (in.size() < 2) return {};
@@ -454,7 +481,7 @@ Step next_step(std::string_view in) {
   if (b == 0x7F || b == 0x08) return bytes_step(1, {0x08});
   if (b == 0x00) return key_step(1, 0x03);  // Ctrl-@: the PC gives 00h 03h, never a lone 00h
   if (b < 0x80) return bytes_step(1, {b});
-  return character_step(in);
+  return character_step(in, eight_bit_alt);
 }
 
 // What an incomplete start of the buffer means once nothing more has come.
@@ -494,13 +521,14 @@ DecodedInput KeyDecoder::take(bool flush) {
   size_t pos = 0;
   while (pos < buffer_.size()) {
     const std::string_view rest = std::string_view(buffer_).substr(pos);
-    Step step = next_step(rest);
+    Step step = next_step(rest, eight_bit_alt_ && !modified_keys_);
     if (step.used == 0) {
       if (!flush) break;
       step = flushed_step(rest);
     }
     out.dos.insert(out.dos.end(), step.dos.begin(), step.dos.end());
     if (step.mouse) out.mouse.push_back(*step.mouse);
+    modified_keys_ = modified_keys_ || step.modified_keys;
     pos += step.used;
   }
   buffer_.erase(0, pos);

@@ -216,6 +216,51 @@ TEST(KeyDecoder, KeysOfTheKeyboardProtocolsArriveAsTheirDosBytes) {
   for (const KeyCase& c : cases) EXPECT_EQ(decode(c.bytes), c.dos) << c.name;
 }
 
+// xterm's 8-bit meta, as tmux and GNU screen pass it on in UTF-8: Alt where the caller asks for
+// it, until the terminal shows that it sends Alt in another form; a character otherwise.
+TEST(KeyDecoder, EightBitMetaIsAltWhereAskedForUntilAnotherFormIsSeen) {
+  const KeyCase as_alt[] = {
+      {"U+00F0 is Alt-P", "\xc3\xb0", extended(0x19)},
+      {"U+00E4 is Alt-D", "\xc3\xa4", extended(0x20)},
+      {"U+00DD is Alt-]", "\xc3\x9d", extended(0x1B)},
+      {"U+00D0, capital, is Alt-P too", "\xc3\x90", extended(0x19)},
+      {"U+00B1 is Alt-1", "\xc2\xb1", extended(0x78)},
+      {"U+00FF is no Alt key: the character", "\xc3\xbf", {0x98}},
+      {"U+00A0 neither", "\xc2\xa0", {0xFF}},
+      {"plain ASCII stays", "p", {'p'}},
+  };
+  for (const KeyCase& c : as_alt) {
+    KeyDecoder decoder;
+    decoder.set_eight_bit_alt(true);
+    decoder.feed(c.bytes);
+    EXPECT_EQ(decoder.take(true).dos, c.dos) << c.name;
+    decoder.set_eight_bit_alt(false);  // a field is typed: text
+    decoder.feed(c.bytes);
+    EXPECT_EQ(decoder.take(true).dos, decode(c.bytes)) << c.name << " as text";
+  }
+  EXPECT_EQ(decode("\xc3\xa4"), std::vector<uint8_t>{0x84});  // ä, by default
+
+  // Any sign that Alt comes otherwise turns it off for good: an answer to either query, or a
+  // key in either form.
+  const std::string signs[] = {"\x1b[?1u", "\x1b[>4;2m", "\x1b[112;3u", "\x1b[27;3;100~"};
+  for (const std::string& sign : signs) {
+    KeyDecoder decoder;
+    decoder.set_eight_bit_alt(true);
+    decoder.feed(sign);
+    decoder.take(true);
+    EXPECT_TRUE(decoder.sends_modified_keys()) << sign.substr(1);
+    decoder.feed("\xc3\xa4");
+    EXPECT_EQ(decoder.take(true).dos, std::vector<uint8_t>{0x84}) << sign.substr(1);
+  }
+  // modifyOtherKeys answered as off, and other private answers, are no such sign.
+  for (const std::string not_a_sign : {"\x1b[>4;0m", "\x1b[>4m", "\x1b[?1;2c"}) {
+    KeyDecoder decoder;
+    decoder.feed(not_a_sign);
+    EXPECT_TRUE(decoder.take(true).empty()) << not_a_sign.substr(1);
+    EXPECT_FALSE(decoder.sends_modified_keys()) << not_a_sign.substr(1);
+  }
+}
+
 TEST(KeyDecoder, TheBreakIsFoundInEveryForm) {
   const struct {
     const char* bytes;

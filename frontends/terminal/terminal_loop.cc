@@ -118,6 +118,13 @@ bool TerminalLoop::deliver(const DecodedInput& input) {
   return has_input;
 }
 
+DecodedInput TerminalLoop::take_input(bool flush) {
+  // 8-bit meta is Alt in the programs' key cycles, where the cursor is hidden; while a field is
+  // typed (its cursor shows) every character is text.
+  decoder_.set_eight_bit_alt(!machine_.cursor_visible());
+  return decoder_.take(flush);
+}
+
 void TerminalLoop::take_resize() {
   if (!session_.take_resize()) return;
   size_ = session_.size();
@@ -138,7 +145,7 @@ void TerminalLoop::wait_for_device(int fd, short events, int timeout_ms) {
   const ssize_t n = session_.read(bytes, sizeof bytes);
   if (n < 0) throw emu::InputExhausted{};  // the terminal has gone away
   decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)));
-  const DecodedInput input = decoder_.take();
+  const DecodedInput input = take_input(false);
   if (input.holds_break()) machine_.terminate(130, true);
   deliver(input);  // typed ahead, as into the PC's keyboard buffer (Ctrl-Z stops here too)
 }
@@ -154,7 +161,7 @@ bool TerminalLoop::wait_for_input() {
       return false;
     }
     if (ready == 0) {  // nothing came after a lone ESC or a cut sequence
-      if (deliver(decoder_.take(/*flush=*/true))) return true;
+      if (deliver(take_input(/*flush=*/true))) return true;
       continue;
     }
     if (fds[1].revents & POLLIN) {
@@ -171,7 +178,7 @@ bool TerminalLoop::wait_for_input() {
         pollfd more{session_.input_fd(), POLLIN, 0};
         if (::poll(&more, 1, 0) <= 0 || (more.revents & POLLIN) == 0) break;
       }
-      if (deliver(decoder_.take())) return true;
+      if (deliver(take_input(false))) return true;
     }
   }
 }

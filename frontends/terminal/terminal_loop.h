@@ -45,6 +45,8 @@ class TerminalLoop {
   // While the notice stands: the break ends the program (exit 130), ESC and the right button
   // end it as ESC does (exit 0); nothing else gets through.
   void deliver_to_notice(const DecodedInput& input);
+  // The keys decoded from what the terminal sent, as the program's state reads them.
+  DecodedInput take_input(bool flush);
   // After SIGWINCH or SIGCONT: the new size, and a full repaint.
   void take_resize();
 

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/terminal/terminal_modes.h"
 
+#include "frontends/keys/key_decoder.h"
+
 namespace terminal {
 
 std::string enter_sequence(const TerminalCapabilities& caps, bool mouse) {
   std::string out = caps.enter_screen;
   out += "\x1b[?7l\x1b[?25l";
   if (mouse && caps.mouse) out += MOUSE_ON_SEQUENCE;
-  if (caps.xterm_modes) out += KEYBOARD_ON_SEQUENCE;
+  if (caps.xterm_modes) {
+    out += KEYBOARD_ON_SEQUENCE;
+    out += KEYBOARD_QUERY;  // whether Alt comes in their forms, or as 8-bit meta
+  }
   return out;
 }
 

@@ -360,6 +360,30 @@ case "$case" in
     [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after Alt-]"
     [ ! -e "$work/INFOTXT.TXT" ] || fail "an export file after n"
     ;;
+  eight_bit_meta)
+    # xterm's 8-bit meta as tmux passes it on (UTF-8) where the terminal between answers neither
+    # keyboard query: Alt at the page, text in the search field.
+    start
+    until_true "the first page" page_from 0
+    bytes $'\xc3\xb0'  # Alt-P
+    until_true "the printer question after U+00F0" shows 'Drucker bereit j/n'
+    tm send-keys -t 0 n
+    until_true "the page after the question" page_from 0
+    bytes $'\xc3\xa4'  # Alt-D
+    until_true "the export question after U+00E4" shows 'Weiter  j/n'
+    tm send-keys -t 0 n
+    until_true "the page after the question" page_from 0
+    tm send-keys -t 0 s
+    until_true "the search prompt" shows ' Such:'
+    bytes $'\xc3\xa4\xc3\xb6'  # ä ö, which as Alt would be Alt-D and Alt-V
+    until_true "the search text as typed" shows ' Such:äö'
+    tm send-keys -t 0 Escape
+    until_true "the status row after the search" row_is 24 "$status_row"
+    bytes $'\xc3\x9d'  # Alt-], which ends as ESC does
+    check_restored
+    [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after U+00DD"
+    [ ! -e "$work/INFOTXT.TXT" ] || fail "an export file after n"
+    ;;
   ctrl_c_kitty)
     # Under the kitty keyboard protocol Ctrl-C arrives as CSI 99;5u and still ends at once.
     start
