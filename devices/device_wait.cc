@@ -67,26 +67,41 @@ void alert_user() {
   if (installed().alert) installed().alert();
 }
 
-int write_waiting(int fd, const void* bytes, size_t count) {
+int write_waiting(int fd, const void* bytes, size_t count, int step_ms, size_t* written) {
   const uint8_t* next = static_cast<const uint8_t*>(bytes);
   SigpipeHeld held;
+  size_t done = 0;
+  bool waited = false;
+  int result = 0;
   while (count > 0) {
     const ssize_t n = ::write(fd, next, count);
     if (n > 0) {
       next += n;
       count -= static_cast<size_t>(n);
+      done += static_cast<size_t>(n);
+      waited = false;
       continue;
     }
-    if (n == 0) return ENOSPC;
+    if (n == 0) {
+      result = ENOSPC;
+      break;
+    }
     if (errno == EINTR) continue;
     if (errno == EAGAIN) {
-      wait_for_device(fd, POLLOUT);
+      if (waited && step_ms >= 0) {
+        result = EAGAIN;
+        break;
+      }
+      wait_for_device(fd, POLLOUT, step_ms);
+      waited = true;
       continue;
     }
     if (errno == EPIPE) held.raised();
-    return errno;
+    result = errno;
+    break;
   }
-  return 0;
+  if (written) *written = done;
+  return result;
 }
 
 }  // namespace devices

@@ -46,6 +46,9 @@ void alert_user();
 // Writes all count bytes to fd, a descriptor that does not block, waiting for it through the
 // hook whenever it takes no more. A reader that is gone gives EPIPE, never a SIGPIPE for the
 // program. Returns 0 or the errno of the failed write (a write that takes nothing: ENOSPC).
-int write_waiting(int fd, const void* bytes, size_t count);
+// With step_ms of 0 or more it returns EAGAIN once a wait of that long has passed and fd has
+// taken nothing since, so that the caller can look around; written is the count taken.
+int write_waiting(int fd, const void* bytes, size_t count, int step_ms = -1,
+                  size_t* written = nullptr);
 
 }  // namespace devices

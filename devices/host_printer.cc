@@ -122,10 +122,10 @@ bool HostPrinter::start_job(std::string& failure) {
       break;
     }
   }
-  int error = 0;
-  std::optional<ChildCommand> started = ChildCommand::start(program, argv, error);
+  std::string why;
+  std::optional<ChildCommand> started = ChildCommand::start(program, argv, why);
   if (!started) {
-    failure = name() + ": cannot start: " + std::strerror(error);
+    failure = name() + ": " + why;
     return false;
   }
   command_.emplace(std::move(*started));
@@ -144,6 +144,12 @@ int HostPrinter::send(const std::string& text) {
 }
 
 std::string HostPrinter::write_failure(int error) {
+  if (command_ && error == ETIMEDOUT) {
+    return name() +
+           " has exited, but what it left running holds its input and has taken "
+           "nothing for " +
+           std::to_string(ChildCommand::HELD_INPUT_SECONDS) + " seconds";
+  }
   if (command_ && error == EPIPE) {
     // The command stopped reading: once it has gone, its status and last words say why.
     const ChildCommand::Outcome outcome = command_->finish();

@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "devices/child_command.h"
 #include "devices/device_wait.h"
 #include "devices/host_devices.h"
 #include "tests/support/program_run.h"
@@ -197,6 +199,53 @@ TEST_F(PrinterTest, CommandThatStopsReadingFailsTheWriteWithoutKillingTheProgram
   sigpending(&pending);
   EXPECT_FALSE(sigismember(&pending, SIGPIPE));
   EXPECT_TRUE(devices->finish().empty());  // it exited with 0: nothing more to tell
+}
+
+// A command's output needs no file: a TMPDIR that cannot be used stops no print, and a command
+// that writes a lot is kept only to its last words.
+TEST_F(PrinterTest, CommandsPrintWhateverTmpdirIsAndTheirLastWordsAreTold) {
+  const char* saved = getenv("TMPDIR");
+  const std::string before = saved ? saved : "";
+  write_file("a-file", "");
+  for (const char* tmpdir : {"/nonexistent", "a-file", ""}) {
+    SCOPED_TRACE(tmpdir);
+    setenv("TMPDIR", tmpdir, 1);
+    auto devices =
+        devices_for("|cat > got.prn; yes | head -c 20000000; echo 'kein Papier' >&2; exit 4");
+    EXPECT_FALSE(print(*devices, "Zeile\r\n").failed) << devices->last_failure();
+    const std::vector<std::string> failures = devices->finish();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("exited with status 4: kein Papier"), std::string::npos)
+        << failures[0];
+    EXPECT_EQ(read_file("got.prn"), "Zeile\r\n");
+  }
+  if (saved) {
+    setenv("TMPDIR", before.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+}
+
+// The command has exited but left a process holding its input, which reads nothing: the
+// print fails once the pipe has taken nothing for the stated time, and that process goes with
+// the job.
+TEST_F(PrinterTest, InputHeldAfterTheCommandExitedFailsTheWriteInTheStatedTime) {
+  RecordingHook hook;
+  auto devices = devices_for("|exec 3<&0; sleep 100 <&3 & echo $! > sleep.pid; exit 0");
+  const std::string chunk(16384, 'x');
+  const auto start = std::chrono::steady_clock::now();
+  bool failed = false;
+  for (int i = 0; i < 64 && !failed; ++i) failed = print(*devices, chunk).failed;
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(failed);
+  EXPECT_GE(took, std::chrono::seconds(devices::ChildCommand::HELD_INPUT_SECONDS));
+  EXPECT_EQ(devices->last_failure(),
+            "printer command \"exec 3<&0; sleep 100 <&3 & echo $! > sleep.pid; exit 0\" has "
+            "exited, but what it left running holds its input and has taken nothing for " +
+                std::to_string(devices::ChildCommand::HELD_INPUT_SECONDS) + " seconds");
+  const pid_t sleeper = pid_in("sleep.pid");
+  EXPECT_TRUE(devices->finish().empty());  // told already
+  EXPECT_TRUE(scratch::wait_for([&] { return scratch::process_ended(sleeper); }));
 }
 
 TEST_F(PrinterTest, SlowCommandGetsEveryByteWhileTheWritesWaitThroughTheHook) {
