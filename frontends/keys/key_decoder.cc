@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cp437/cp437.h"
+#include "frontends/keys/host_keys.h"
 
 namespace terminal {
 namespace {
@@ -12,52 +13,11 @@ namespace {
 constexpr uint8_t ESC = 0x1B;
 constexpr size_t LONGEST_SEQUENCE = 64;  // past this, bytes without a final are noise
 
-enum class Key : uint8_t {
-  up,
-  down,
-  right,
-  left,
-  home,
-  end,
-  insert,
-  del,
-  page_up,
-  page_down,
-  back_tab,
-  f1,
-  f2,
-  f3,
-  f4,
-  f5,
-  f6,
-  f7,
-  f8,
-  f9,
-  f10,
-  f11,
-  f12,
-};
-
-// Scan codes of the PC keyboard, alone and with Shift, Ctrl or Alt (Alt wins over Ctrl, Ctrl
-// over Shift, as in the BIOS). The cursor block keeps its code with Shift.
-struct PcKey {
-  Key key;
-  uint8_t plain, shift, ctrl, alt;
-};
-constexpr std::array<PcKey, 23> PC_KEYS = {{
-    {Key::up, 0x48, 0x48, 0x8D, 0x98},       {Key::down, 0x50, 0x50, 0x91, 0xA0},
-    {Key::right, 0x4D, 0x4D, 0x74, 0x9D},    {Key::left, 0x4B, 0x4B, 0x73, 0x9B},
-    {Key::home, 0x47, 0x47, 0x77, 0x97},     {Key::end, 0x4F, 0x4F, 0x75, 0x9F},
-    {Key::insert, 0x52, 0x52, 0x92, 0xA2},   {Key::del, 0x53, 0x53, 0x93, 0xA3},
-    {Key::page_up, 0x49, 0x49, 0x84, 0x99},  {Key::page_down, 0x51, 0x51, 0x76, 0xA1},
-    {Key::back_tab, 0x0F, 0x0F, 0x0F, 0x0F}, {Key::f1, 0x3B, 0x54, 0x5E, 0x68},
-    {Key::f2, 0x3C, 0x55, 0x5F, 0x69},       {Key::f3, 0x3D, 0x56, 0x60, 0x6A},
-    {Key::f4, 0x3E, 0x57, 0x61, 0x6B},       {Key::f5, 0x3F, 0x58, 0x62, 0x6C},
-    {Key::f6, 0x40, 0x59, 0x63, 0x6D},       {Key::f7, 0x41, 0x5A, 0x64, 0x6E},
-    {Key::f8, 0x42, 0x5B, 0x65, 0x6F},       {Key::f9, 0x43, 0x5C, 0x66, 0x70},
-    {Key::f10, 0x44, 0x5D, 0x67, 0x71},      {Key::f11, 0x85, 0x87, 0x89, 0x8B},
-    {Key::f12, 0x86, 0x88, 0x8A, 0x8C},
-}};
+using keys::ALT_KEYS;
+using keys::AltKey;
+using keys::Key;
+using keys::PC_KEYS;
+using keys::PcKey;
 
 // Final bytes of CSI and SS3 sequences that name a key (CSI 1;5A is Ctrl-Up, SS3 P is F1).
 struct FinalKey {
@@ -92,22 +52,6 @@ constexpr std::array<TildeKey, 20> TILDE_KEYS = {{
 
 // The Linux console's F1-F5: CSI [ A to CSI [ E.
 constexpr std::array<Key, 5> LINUX_F_KEYS = {Key::f1, Key::f2, Key::f3, Key::f4, Key::f5};
-
-// Alt with a key of the PC's main block: the scan code of that key (the BIOS gives no character).
-// Letters, digits and the punctuation keys of the US layout, by the character they type alone.
-struct AltKey {
-  char ch;
-  uint8_t scan;
-};
-constexpr std::array<AltKey, 47> ALT_KEYS = {{
-    {'q', 0x10}, {'w', 0x11},  {'e', 0x12}, {'r', 0x13},  {'t', 0x14}, {'y', 0x15}, {'u', 0x16},
-    {'i', 0x17}, {'o', 0x18},  {'p', 0x19}, {'[', 0x1A},  {']', 0x1B}, {'a', 0x1E}, {'s', 0x1F},
-    {'d', 0x20}, {'f', 0x21},  {'g', 0x22}, {'h', 0x23},  {'j', 0x24}, {'k', 0x25}, {'l', 0x26},
-    {';', 0x27}, {'\'', 0x28}, {'`', 0x29}, {'\\', 0x2B}, {'z', 0x2C}, {'x', 0x2D}, {'c', 0x2E},
-    {'v', 0x2F}, {'b', 0x30},  {'n', 0x31}, {'m', 0x32},  {',', 0x33}, {'.', 0x34}, {'/', 0x35},
-    {'1', 0x78}, {'2', 0x79},  {'3', 0x7A}, {'4', 0x7B},  {'5', 0x7C}, {'6', 0x7D}, {'7', 0x7E},
-    {'8', 0x7F}, {'9', 0x80},  {'0', 0x81}, {'-', 0x82},  {'=', 0x83},
-}};
 
 // What a key of the main block types with Shift, and the key itself (Alt-Shift-[ is Alt-[).
 constexpr std::string_view SHIFTED = "{}:\"~|<>?_+!@#$%^&*()";

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "frontends/keys/host_keys.h"
+
 namespace runtime {
 namespace {
 
@@ -17,33 +19,29 @@ std::string_view kind(SlotProgram program) {
   return "";
 }
 
-// What the program does and which keys it takes, as its help window and status row say it in
-// German on the screen.
-std::string_view keys(SlotProgram program) {
+// What the program does, then the keys it takes (frontends/keys/host_keys: the words its help
+// window and status row say in German on the screen) and the mouse.
+std::string keys(SlotProgram program) {
+  const std::string key_list = "\nKeys:\n" + keys::help_key_lines(program);
   switch (program) {
     case SlotProgram::pageview:
-      return "It shows its document in this terminal, a page of 24 lines at a time.\n"
-             "\n"
-             "Keys: PgDn, PgUp, Home and End page. A digit opens the page prompt on the\n"
-             "status row with that digit; more digits and Enter jump to that page. S or F7\n"
-             "searches, W or F8 searches again; F2 and F3 jump to the marks; F1 shows the\n"
-             "help; Alt-P prints the document; Alt-D writes it as a text file into the\n"
-             "current directory; ESC ends, Ctrl-C at once. Up and Down move nothing, and\n"
-             "the PgDn after them shows the same page again, as in the DOS program.\n"
+      return "It shows its document in this terminal, a page of 24 lines at a time.\n" + key_list +
+             "A digit opens the page prompt on the status row with that digit; more digits\n"
+             "and Enter jump to that page. Ctrl-C ends at once. Up and Down move nothing,\n"
+             "and the PgDn after them shows the same page again, as in the DOS program.\n"
              "The mouse: a left click pages on; a left button still held when the program\n"
              "looks is Up. The wheel pages; the right button ends.\n";
     case SlotProgram::listview:
-      return "It shows its document in this terminal, a page of 24 lines at a time.\n"
-             "\n"
-             "Keys: Up and Down move by a line; PgDn, PgUp, Home and End page; ESC ends,\n"
-             "Ctrl-C at once. Any other key, a digit too, only makes the next PgDn show\n"
+      return "It shows its document in this terminal, a page of 24 lines at a time.\n" + key_list +
+             "Ctrl-C ends at once. Any other key, a digit too, only makes the next PgDn show\n"
              "the same page again, as in the DOS program.\n"
              "The mouse: a left click pages on, a left button still held when the program\n"
              "looks moves a line up; the wheel, and dragging with a button held, move by a\n"
              "line; the right button ends.\n";
     case SlotProgram::listprint:
       return "It asks whether the printer is ready and prints its document when the\n"
-             "answer is j; any other key ends it without printing.\n";
+             "answer is j.\n" +
+             key_list;
   }
   return "";
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frontends/keys/host_keys.h"
+
 namespace runtime {
 namespace {
 
@@ -74,7 +76,7 @@ const HelpCase kHelpCases[] = {
      {}},
     {SlotProgram::listview,
      "listview",
-     {"Up and Down", "PgDn", "ESC", "LESOMATIK_VIDEO", "LESOMATIK_MOUSE", "man lesomatik"},
+     {"Up, Down", "PgDn", "ESC", "LESOMATIK_VIDEO", "LESOMATIK_MOUSE", "man lesomatik"},
      {"LESOMATIK_PRINTER", "Alt-P", "F7"}},
     {SlotProgram::listprint,
      "listprint",
@@ -91,6 +93,12 @@ TEST_P(Help, TellsTheProgramsKeysAndVariablesInAnEightyColumnText) {
   EXPECT_NE(help.find(std::string("(Lesomatik ") + c.kind + ")"), std::string::npos) << help;
   for (const char* text : c.tells) EXPECT_NE(help.find(text), std::string::npos) << text;
   for (const char* text : c.leaves) EXPECT_EQ(help.find(text), std::string::npos) << text;
+  // Every key of the host key table the program takes, at the start of a line of the list.
+  for (const keys::ProgramKey& key : keys::program_keys()) {
+    if ((key.programs & keys::program_bit(c.program)) == 0) continue;
+    const bool first = help.find("\n  " + std::string(key.name)) != std::string::npos;
+    EXPECT_TRUE(first || help.find(", " + std::string(key.name)) != std::string::npos) << key.name;
+  }
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
   EXPECT_EQ(help.find('\x1b'), std::string::npos);

@@ -3,19 +3,8 @@
 // program: a key without a character as 00h and its scan code, the mouse as presses and motion
 // counted by the driver.
 
-// Keys without a character, by KeyboardEvent.key.
-const SCAN_CODES = {
-  F1: 0x3b, F2: 0x3c, F3: 0x3d, F5: 0x3f, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43,
-  F10: 0x44, Home: 0x47, ArrowUp: 0x48, PageUp: 0x49, ArrowLeft: 0x4b, ArrowRight: 0x4d,
-  End: 0x4f, ArrowDown: 0x50, PageDown: 0x51, Insert: 0x52, Delete: 0x53,
-};
-// Alt and a letter, by KeyboardEvent.code: the scan code of the letter's key.
-const ALT_SCAN_CODES = {
-  KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13, KeyT: 0x14, KeyY: 0x15, KeyU: 0x16, KeyI: 0x17,
-  KeyO: 0x18, KeyP: 0x19, KeyA: 0x1e, KeyS: 0x1f, KeyD: 0x20, KeyF: 0x21, KeyG: 0x22, KeyH: 0x23,
-  KeyJ: 0x24, KeyK: 0x25, KeyL: 0x26, KeyZ: 0x2c, KeyX: 0x2d, KeyC: 0x2e, KeyV: 0x2f, KeyB: 0x30,
-  KeyN: 0x31, KeyM: 0x32,
-};
+// The keys without a character by KeyboardEvent.key, Alt and a letter by KeyboardEvent.code,
+// and each program's buttons come from the host key table through the module (ShellParts.keys).
 const CONTROL_KEYS = { Enter: 0x0d, Escape: 0x1b, Backspace: 0x08, Tab: 0x09 };
 // The page's own key, which no program takes: the document as text.
 const TEXT_VIEW_KEY = 'F4';
@@ -28,27 +17,16 @@ const SWIPE_PIXELS = 30;
 const LEFT = 0;
 const RIGHT = 1;
 
-// The keys a page may not get from every browser or device, as buttons: [label, bytes].
-const KEY_BUTTONS = {
-  pageview: [
-    ['F1 Hilfe', [0, 0x3b]], ['F7 Suche', [0, 0x41]], ['F8 Weiter', [0, 0x42]], ['F2', [0, 0x3c]],
-    ['F3', [0, 0x3d]], ['Alt-P Drucken', [0, 0x19]], ['Alt-D Datei', [0, 0x20]],
-    ['Pos1', [0, 0x47]], ['Bild\u2191', [0, 0x49]], ['Bild\u2193', [0, 0x51]], ['End', [0, 0x4f]],
-    ['ESC', [0x1b]],
-  ],
-  listview: [
-    ['Pos1', [0, 0x47]], ['\u2191', [0, 0x48]], ['\u2193', [0, 0x50]], ['Bild\u2191', [0, 0x49]],
-    ['Bild\u2193', [0, 0x51]], ['End', [0, 0x4f]], ['ESC', [0x1b]],
-  ],
-  listprint: [['J', [0x6a]], ['N', [0x6e]]],
-};
-
 class PageInput {
   // page: current() gives the run (MachineRun) or null; whenEnded(event) handles a key after the
   // end; byteOf(character) is the CP437 byte of a character, or undefined. Without a mouse driver
   // (?mouse=off) the mouse and taps are the browser's: the text is selected without Shift.
-  constructor(screen, keyBar, typing, program, page, mouse) {
+  // hostKeys: { scanCodes, altScanCodes, buttons } of ShellParts.keys; the buttons are the keys a
+  // page may not get from every browser or device.
+  constructor(screen, keyBar, typing, program, page, mouse, hostKeys) {
     this.screen = screen;
+    this.hostKeys = hostKeys;
+    delete hostKeys.scanCodes[TEXT_VIEW_KEY]; // the page's own, with or without Shift
     this.page = page;
     this.mouse = mouse;
     this.row = null;
@@ -82,11 +60,12 @@ class PageInput {
   bytesOf(e) {
     const altGraph = e.getModifierState && e.getModifierState('AltGraph');
     if (e.altKey && !altGraph && !e.ctrlKey && !e.metaKey) {
-      const scan = ALT_SCAN_CODES[e.code];
+      const scan = this.hostKeys.altScanCodes[e.code];
       return scan ? [0, scan] : null;
     }
     if ((e.ctrlKey || e.metaKey) && !altGraph) return null; // copy, paste, the browser's own
-    if (Object.hasOwn(SCAN_CODES, e.key)) return [0, SCAN_CODES[e.key]];
+    const { scanCodes } = this.hostKeys;
+    if (Object.hasOwn(scanCodes, e.key)) return [0, scanCodes[e.key]];
     if (Object.hasOwn(CONTROL_KEYS, e.key)) return [CONTROL_KEYS[e.key]];
     if ([...e.key].length === 1) {
       const byte = this.page.byteOf(e.key);
@@ -177,7 +156,8 @@ class PageInput {
     const dy = e.changedTouches[0].clientY - start.y;
     const dx = e.changedTouches[0].clientX - start.x;
     if (Math.abs(dy) >= SWIPE_PIXELS && Math.abs(dy) > Math.abs(dx)) {
-      this.keys([0, dy < 0 ? 0x51 : 0x49]);
+      const { scanCodes } = this.hostKeys;
+      this.keys([0, dy < 0 ? scanCodes.PageDown : scanCodes.PageUp]);
     } else if (Math.abs(dx) < SWIPE_PIXELS && this.mouse) {
       const run = this.run();
       if (run) {
@@ -195,7 +175,7 @@ class PageInput {
     text.type = 'button';
     text.textContent = 'F4 Text';
     text.addEventListener('click', () => this.page.showTextView());
-    for (const [label, bytes] of KEY_BUTTONS[program] || []) {
+    for (const [label, bytes] of this.hostKeys.buttons) {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = label;

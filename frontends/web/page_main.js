@@ -59,7 +59,7 @@ class Page {
       (attribute, mono, blink) => shell.look(attribute, mono, blink));
     this.devices = new PageDevices(document.getElementById('printout'), shell, settings.dosBytes);
     this.input = new PageInput(this.screen, document.getElementById('keys'), document.getElementById('typing'),
-      this.program, this, settings.mouse);
+      this.program, this, settings.mouse, shell.keys(this.program));
     document.getElementById('restart').addEventListener('click', () => this.start());
     await this.start();
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devices/host_text.h"
+#include "frontends/keys/host_keys.h"
 #include "frontends/runtime/exit_report.h"
 #include "frontends/runtime/runtime_config.h"
 #include "image_check/image_check.h"
@@ -103,4 +104,31 @@ LESOMATIK_EXPORT(page_encode) void page_encode(uint32_t form) {
   devices::TextEncoder encoder(static_cast<devices::TextForm>(form));
   answer = encoder.encode(given_text(0, static_cast<uint32_t>(given.size())));
   answer += encoder.finish();
+}
+
+// The page's keys for program (1 pageview, 2 listview, 3 listprint) from the host key table, a
+// line each, the fields between TABs: "key", KeyboardEvent.key and the scan code of each PC key
+// the browser names; "alt", a letter and the scan code of Alt with it; "button", the label and
+// the DOS bytes (one or two) of each of the program's buttons.
+LESOMATIK_EXPORT(page_keys) void page_keys(uint32_t program) {
+  answer.clear();
+  for (const keys::PcKey& key : keys::PC_KEYS) {
+    if (key.browser.empty()) continue;
+    answer.append("key\t").append(key.browser).append("\t");
+    answer.append(std::to_string(key.plain)).append("\n");
+  }
+  for (const keys::AltKey& key : keys::ALT_KEYS) {
+    if (key.ch < 'a' || key.ch > 'z') continue;
+    answer.append("alt\t").append(1, key.ch).append("\t");
+    answer.append(std::to_string(key.scan)).append("\n");
+  }
+  const uint8_t bit = keys::program_bit(static_cast<keys::Program>(program));
+  for (const keys::ProgramKey& key : keys::program_keys()) {
+    if ((key.programs & bit) == 0 || key.button.empty()) continue;
+    answer.append("button\t").append(key.button).append("\t");
+    if (key.extended) answer.append("0\t");
+    // A letter's button types the small letter, as the keyboard does without Shift.
+    const bool letter = !key.extended && key.code >= 'A' && key.code <= 'Z';
+    answer.append(std::to_string(letter ? key.code + 0x20 : key.code)).append("\n");
+  }
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the page takes from the parts it shares with the native shell, through a module instance
 // of its own (frontends/web/page_shell.cc, page_support.cc): the code page's glyphs and the
-// attributes' looks, the settings and what they take, the check of the document, the words of a
-// refusal and of a run's end, and the text a program's bytes become.
+// attributes' looks, the keys and buttons, the settings and what they take, the check of the
+// document, the words of a refusal and of a run's end, and the text a program's bytes become.
 
 const PROGRAM_NUMBERS = { pageview: 1, listview: 2, listprint: 3 };
 const TEXT_FORMS = { dosBytes: 0, printer: 1, textFile: 2 };
@@ -39,6 +39,21 @@ class ShellParts {
 
   answer() {
     return new TextDecoder().decode(this.answerBytes());
+  }
+
+  // The page's keys for program from the host key table: the scan codes of the keys without a
+  // character by KeyboardEvent.key, those of Alt and a letter by KeyboardEvent.code, and the
+  // program's buttons as [label, bytes].
+  keys(program) {
+    this.ex.page_keys(PROGRAM_NUMBERS[program]);
+    const keys = { scanCodes: {}, altScanCodes: {}, buttons: [] };
+    for (const line of this.answer().split('\n')) {
+      const [kind, name, ...bytes] = line.split('\t');
+      if (kind === 'key') keys.scanCodes[name] = Number(bytes[0]);
+      else if (kind === 'alt') keys.altScanCodes[`Key${name.toUpperCase()}`] = Number(bytes[0]);
+      else if (kind === 'button') keys.buttons.push([name, bytes.map(Number)]);
+    }
+    return keys;
   }
 
   look(attribute, mono, blink) {

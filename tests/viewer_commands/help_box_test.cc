@@ -1,64 +1,42 @@
 // SPDX-License-Identifier: MIT
-// The help box bytes against the box as its author drew it, in Unicode.
+// The help box's bytes as a box: 14 lines of 39 cells and CR LF, framed by single lines, the
+// title row ruled off from the keys below. Which keys it names is tests/key_table's concern.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "viewer/help_text.h"
 
 namespace {
 
-// The help box as drawn; lines 6 and 7 carry the CP437 arrows 18h and 19h as raw bytes.
-const char* const DRAWN[] = {
-    "┌───────────── ESC: Return ───────────┐",    "│     Lesomatik               Hilfe   │",
-    "├─────────────────────────────────────┤",    "│ S, F7 :  Suche Ausdruck             │",
-    "│ W, F8 :  Wiederhole Suche           │",    "│                                     │",
-    "│ Bild\x18 :  Bild herauf                │", "│ Bild\x19 :  Bild herab                 │",
-    "│                                     │",    "│ Alt-P :  Sende ASCIIFile -> Printer │",
-    "│ Alt-D :  Sende ASCIIFile -> Disk    │",    "│                                     │",
-    "│ (0-9) : Springe zu Seite :#         │",    "└─────────────────────────────────────┘",
-};
+constexpr size_t LINES = 14, WIDTH = 39;
+constexpr char TOP_LEFT = '\xDA', TOP_RIGHT = '\xBF', BOTTOM_LEFT = '\xC0', BOTTOM_RIGHT = '\xD9',
+               BAR = '\xB3', TEE_LEFT = '\xC3', TEE_RIGHT = '\xB4', RULE = '\xC4';
 
-// UTF-8 to CP437 for ASCII and the single-line box drawing characters; anything else fails.
-std::string to_cp437(const std::string& utf8) {
-  static const std::map<char32_t, uint8_t> box = {
-      {U'┌', 0xDA}, {U'┐', 0xBF}, {U'└', 0xC0}, {U'┘', 0xD9},
-      {U'─', 0xC4}, {U'│', 0xB3}, {U'├', 0xC3}, {U'┤', 0xB4},
-  };
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    if (lead < 0x80) {
-      out.push_back(static_cast<char>(lead));
-      ++i;
-      continue;
+TEST(HelpBox, IsAFramedBoxOfFourteenLinesWithCrLfAfterEach) {
+  ASSERT_EQ(HELP_BOX_SIZE, static_cast<int>(LINES * (WIDTH + 2)));
+  const std::string box(reinterpret_cast<const char*>(help_box), HELP_BOX_SIZE);
+  for (size_t n = 0; n < LINES; ++n) {
+    SCOPED_TRACE("line " + std::to_string(n));
+    const std::string line = box.substr(n * (WIDTH + 2), WIDTH + 2);
+    EXPECT_EQ(line.substr(WIDTH), "\r\n");
+    const std::string inner = line.substr(1, WIDTH - 2);
+    if (n == 0 || n == 2 || n == LINES - 1) {
+      // The rules: the top one broken only by its title, which the ESC key closes.
+      const char left = n == 0 ? TOP_LEFT : n == 2 ? TEE_LEFT : BOTTOM_LEFT;
+      const char right = n == 0 ? TOP_RIGHT : n == 2 ? TEE_RIGHT : BOTTOM_RIGHT;
+      EXPECT_EQ(line[0], left);
+      EXPECT_EQ(line[WIDTH - 1], right);
+      const std::string title = n == 0 ? " ESC: Return " : "";
+      const size_t at = title.empty() ? inner.size() : inner.find(title);
+      ASSERT_NE(at, std::string::npos);
+      EXPECT_EQ(inner.substr(0, at).find_first_not_of(RULE), std::string::npos);
+      EXPECT_EQ(inner.substr(at + title.size()).find_first_not_of(RULE), std::string::npos);
+    } else {
+      EXPECT_EQ(line[0], BAR);
+      EXPECT_EQ(line[WIDTH - 1], BAR);
+      for (const char ch : inner) EXPECT_TRUE(ch >= 0x18 && ch < 0x7F) << int{ch};
     }
-    // The box characters are all three-byte sequences (U+2500 block).
-    EXPECT_EQ(lead & 0xF0, 0xE0) << "unexpected UTF-8 at byte " << i;
-    const char32_t code = (lead & 0x0F) << 12 | (static_cast<uint8_t>(utf8[i + 1]) & 0x3F) << 6 |
-                          (static_cast<uint8_t>(utf8[i + 2]) & 0x3F);
-    const auto found = box.find(code);
-    EXPECT_NE(found, box.end()) << "no CP437 byte for U+" << std::hex
-                                << static_cast<uint32_t>(code);
-    if (found != box.end()) out.push_back(static_cast<char>(found->second));
-    i += 3;
-  }
-  return out;
-}
-
-TEST(HelpBox, IsTheDrawnBoxInCp437WithCrLfAfterEachLine) {
-  std::string expected;
-  for (const char* line : DRAWN) {
-    const std::string cp437 = to_cp437(line);
-    EXPECT_EQ(cp437.size(), 39u) << line;
-    expected += cp437 + "\r\n";
-  }
-  ASSERT_EQ(expected.size(), 574u);
-  ASSERT_EQ(HELP_BOX_SIZE, 574);
-  const std::string actual(reinterpret_cast<const char*>(help_box), HELP_BOX_SIZE);
-  for (size_t line = 0; line < 14; ++line) {
-    EXPECT_EQ(actual.substr(line * 41, 41), expected.substr(line * 41, 41)) << "line " << line;
   }
 }
 
