@@ -6,6 +6,7 @@
 #include <array>
 
 #include "devices/fatal_signals.h"
+#include "devices/replacing_file.h"
 
 namespace devices {
 namespace {
@@ -14,10 +15,11 @@ volatile sig_atomic_t g_group = 0;
 std::array<struct sigaction, NSIG> g_previous{};
 int g_installed = 0;
 
-// Only calls that are safe in a signal handler: kill, sigaction, raise.
+// Only calls that are safe in a signal handler: kill, unlinkat, sigaction, raise.
 void end_command_then_hand_on(int sig) {
   const pid_t group = g_group;
   if (group > 0) ::kill(-group, SIGTERM);
+  remove_hidden_files();  // an export being written under a hidden name
   if (sig > 0 && sig < NSIG) ::sigaction(sig, &g_previous[static_cast<size_t>(sig)], nullptr);
   ::raise(sig);  // delivered to the handler before, or by default, once this one returns
 }

@@ -13,8 +13,9 @@ void note_running_command(pid_t group);
 void forget_running_command(pid_t group);
 
 // While it lives, every signal that ends the process (fatal_signals) first ends the running
-// command's process group, then does what the handler installed before did (the terminal's
-// restoring one, or the signal's default). Install it after the handlers it should hand on to.
+// command's process group and removes the hidden file of an export being written, then does what
+// the handler installed before did (the terminal's restoring one, or the signal's default). Install
+// it after the handlers it should hand on to.
 class CommandsEndWithSignals {
  public:
   CommandsEndWithSignals();

@@ -5,13 +5,42 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <random>
 #include <utility>
 
+#include "devices/fatal_signals.h"
 #include "devices/write_fully.h"
 
 namespace devices {
 namespace {
+
+// The hidden names in use, for a signal that ends the program to remove (remove_hidden_files).
+struct HiddenSlot {
+  volatile sig_atomic_t used = 0;
+  int dir_fd = -1;
+  char name[PATH_MAX] = {};
+};
+HiddenSlot g_hidden[4];
+
+void note_hidden(int dir_fd, const std::string& name) {
+  if (name.size() >= PATH_MAX) return;
+  for (HiddenSlot& slot : g_hidden) {
+    if (slot.used) continue;
+    slot.dir_fd = dir_fd;
+    std::memcpy(slot.name, name.c_str(), name.size() + 1);
+    slot.used = 1;  // last: a handler sees the slot only once it is whole
+    return;
+  }
+}
+
+void forget_hidden(int dir_fd, const std::string& name) {
+  for (HiddenSlot& slot : g_hidden) {
+    if (slot.used && slot.dir_fd == dir_fd && name == slot.name) slot.used = 0;
+  }
+}
 
 // The directory part of name ("." when it has none) and its last part.
 std::pair<std::string, std::string> split(const std::string& name) {
@@ -29,18 +58,36 @@ std::string hidden_name_beside(const std::string& name) {
   return name.find('/') == std::string::npos ? hidden : dir + "/" + hidden;
 }
 
-// Gives the unnamed file fd a hidden name beside name; returns 0 or the errno.
-int link_unnamed(int fd, int dir_fd, const std::string& name, std::string& linked) {
+// Gives the unnamed file fd its name: straight where the name is free, else a hidden name
+// beside it (linked left set to it) for the rename. Returns 0 or the errno.
+int link_in_place(int fd, int dir_fd, const std::string& name, std::string& linked) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  linked.clear();
+  if (::linkat(AT_FDCWD, self.c_str(), dir_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno != EEXIST) return errno;
   for (int attempt = 0; attempt < 100; ++attempt) {
     linked = hidden_name_beside(name);
+    note_hidden(dir_fd, linked);
     if (::linkat(AT_FDCWD, self.c_str(), dir_fd, linked.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno != EEXIST) return errno;
+    forget_hidden(dir_fd, linked);
+    if (errno != EEXIST) {
+      linked.clear();
+      return errno;
+    }
   }
+  linked.clear();
   return EEXIST;
 }
 
 }  // namespace
+
+void remove_hidden_files() {
+  for (HiddenSlot& slot : g_hidden) {
+    if (!slot.used) continue;
+    ::unlinkat(slot.dir_fd, slot.name, 0);
+    slot.used = 0;
+  }
+}
 
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept { *this = std::move(other); }
 
@@ -76,9 +123,12 @@ int ReplacingFile::open(int dir_fd, const std::string& name, mode_t mode) {
   unnamed_ = false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp_name_ = hidden_name_beside(name);
+    // Noted before it exists, so that no moment is left where a signal would leave it.
+    note_hidden(dir_fd, temp_name_);
     fd_ = ::openat(dir_fd, temp_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                    mode);
     if (fd_ >= 0) return 0;
+    forget_hidden(dir_fd, temp_name_);
     if (errno != EEXIST) break;
   }
   const int error = errno;
@@ -94,14 +144,24 @@ int ReplacingFile::write(const void* bytes, size_t count) {
 int ReplacingFile::commit() {
   if (fd_ < 0) return EBADF;
   int error = ::fsync(fd_) == 0 ? 0 : errno;
-  if (error == 0 && unnamed_) error = link_unnamed(fd_, dir_fd_, name_, temp_name_);
-  if (error == 0 && ::renameat(dir_fd_, temp_name_.c_str(), dir_fd_, name_.c_str()) != 0)
-    error = errno;
-  if (error != 0) {
+  if (error == 0) {
+    // Naming and renaming are one step for a signal: it is delivered once the file is at its
+    // name or gone, never while a hidden name holds it.
+    const FatalSignalsHeld held;
+    if (unnamed_) error = link_in_place(fd_, dir_fd_, name_, temp_name_);
+    if (error == 0 && !temp_name_.empty() &&
+        ::renameat(dir_fd_, temp_name_.c_str(), dir_fd_, name_.c_str()) != 0)
+      error = errno;
+    if (error != 0) {
+      abandon();
+      return error;
+    }
+    forget_hidden(dir_fd_, temp_name_);
+    temp_name_.clear();
+  } else {
     abandon();
     return error;
   }
-  temp_name_.clear();
   ::close(fd_);
   fd_ = -1;
   // The rename itself; a file system that cannot sync a directory still keeps it.
@@ -116,7 +176,10 @@ int ReplacingFile::commit() {
 void ReplacingFile::abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temp_name_.empty()) ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
+  if (!temp_name_.empty()) {
+    ::unlinkat(dir_fd_, temp_name_.c_str(), 0);
+    forget_hidden(dir_fd_, temp_name_);
+  }
   temp_name_.clear();
 }
 

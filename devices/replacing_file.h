@@ -5,6 +5,9 @@
 // and a process killed while writing leaves nothing behind. Where the file system has no
 // O_TMPFILE, a hidden temporary name beside the target takes its place (and is removed on
 // every failure); so it does where /proc is not mounted, which gives an unnamed file its name.
+// Where the name is free, the unnamed file is linked straight to it. A signal that ends the
+// process waits while the file is given its name; one that comes while a hidden name holds the
+// content removes it through remove_hidden_files, which the program's handlers call.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +16,9 @@
 #include <string>
 
 namespace devices {
+
+// Removes every hidden name still in use; safe in a signal handler (unlinkat only).
+void remove_hidden_files();
 
 class ReplacingFile {
  public:

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/ending_signals.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -125,6 +126,49 @@ TEST(ReplacingFile, WithoutProcAHiddenNameServesAndIsGoneOnceCommitted) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(read_file("OUT.TXT"), "new");
   EXPECT_EQ(listing("."), "OUT.TXT");
+}
+
+// An export ended by a signal while it is written, as the programs' handlers see it: with
+// /proc the content has no name, without it the hidden name is removed; either way only the
+// earlier file is there.
+TEST(ReplacingFile, ASignalWhileWritingLeavesOnlyTheEarlierFile) {
+  constexpr int CANNOT_TRY = 77;
+  for (const bool without_proc : {false, true}) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1}) {
+      SCOPED_TRACE(std::string(without_proc ? "without /proc, " : "with /proc, ") + strsignal(sig));
+      scratch::ScratchDir dir{scratch::Cwd::enter};
+      write_file("OUT.TXT", "old");
+      int ready[2];
+      ASSERT_EQ(::pipe(ready), 0);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        if (without_proc && (::unshare(CLONE_NEWNS) != 0 ||
+                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                             ::umount2("/proc", MNT_DETACH) != 0))
+          ::_exit(CANNOT_TRY);
+        const devices::CommandsEndWithSignals ending;  // as the programs run it
+        ReplacingFile file;
+        if (file.open(AT_FDCWD, "OUT.TXT") != 0 || file.write("partial", 7) != 0) ::_exit(1);
+        if (without_proc != (listing(".").find(".OUT.TXT.") != std::string::npos)) ::_exit(2);
+        [[maybe_unused]] const ssize_t n = ::write(ready[1], "r", 1);
+        for (;;) ::pause();
+      }
+      ::close(ready[1]);
+      char byte = 0;
+      const bool started = ::read(ready[0], &byte, 1) == 1;
+      ::close(ready[0]);
+      if (started) ::kill(child, sig);
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      if (WIFEXITED(status) && WEXITSTATUS(status) == CANNOT_TRY)
+        GTEST_SKIP() << "no mount namespace to hide /proc in";
+      ASSERT_TRUE(started) << "the child failed before the signal: " << WEXITSTATUS(status);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+      EXPECT_EQ(listing("."), "OUT.TXT");
+      EXPECT_EQ(read_file("OUT.TXT"), "old");
+    }
+  }
 }
 
 }  // namespace
