@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "frontends/keys/host_keys.h"
+#include "frontends/runtime/licence_lines.h"
 
 namespace runtime {
 namespace {
@@ -74,7 +75,28 @@ std::string help(SlotProgram program, std::string_view name) {
   text.append(program == SlotProgram::listprint
                   ? "\nThe program needs nothing but a terminal, or its input piped. "
                   : "\nThe program needs nothing but a terminal of 80x23 or more. ");
-  text.append("Where Lesomatik\nis installed, man lesomatik tells more.\n");
+  text.append("Where Lesomatik\nis installed, man lesomatik tells more.\n\n");
+  text.append(BUG_REPORT_LINE);
+  return text;
+}
+
+// The libraries linked into the program beside its own code, with their licences; listprint
+// has no full-screen front end and so no terminfo library.
+std::string_view built_in(SlotProgram program) {
+  if (program == SlotProgram::listprint) {
+    return "Built in: the GNU C Library (LGPL-2.1+) and GCC's libstdc++ and libgcc\n"
+           "(GPL-3+ with the GCC Runtime Library Exception).\n";
+  }
+  return "Built in: the GNU C Library (LGPL-2.1+), GCC's libstdc++ and libgcc (GPL-3+\n"
+         "with the GCC Runtime Library Exception) and ncurses' libtinfo (X11 licence).\n";
+}
+
+std::string version(SlotProgram program, std::string_view name) {
+  std::string text(name);
+  text.append(" (Lesomatik ").append(kind(program)).append(") ").append(VERSION).append("\n");
+  text.append(COPYRIGHT_LINE).append(LICENCE_LINES);
+  text.append("The document it carries is its author's, under its author's terms.\n");
+  text.append(built_in(program)).append(LICENCE_FILES_LINE);
   return text;
 }
 
@@ -85,11 +107,7 @@ std::optional<std::string> command_line_answer(SlotProgram program, std::string_
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") return help(program, name);
-    if (argument == "--version") {
-      std::string text(name);
-      text.append(" (Lesomatik ").append(kind(program)).append(") ").append(VERSION).append("\n");
-      return text;
-    }
+    if (argument == "--version") return version(program, name);
   }
   return std::nullopt;
 }

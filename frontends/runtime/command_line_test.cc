@@ -52,7 +52,9 @@ TEST_P(CommandLine, AnswersOnlyTheTwoQuestions) {
       case Answer::version:
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->rfind("meinprogramm (Lesomatik ", 0), 0u) << *answer;
-        EXPECT_EQ(answer->find('\n'), answer->size() - 1) << *answer;
+        // Not the help: the version's lines end with where the licences are.
+        EXPECT_EQ(answer->find("Keys"), std::string::npos) << *answer;
+        EXPECT_TRUE(answer->ends_with("lib/lesomatik/relink/ in Lesomatik\n")) << *answer;
         break;
     }
   }

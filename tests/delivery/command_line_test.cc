@@ -17,6 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
 struct Asked {
   const char* file;  // a delivered program, or a runtime (no document)
   bool runtime;
@@ -55,12 +62,33 @@ TEST_P(AskedOnTheCommandLine, HelpAndVersionAnswerWithExitStatus0) {
   EXPECT_NE(help.out.find("man lesomatik"), std::string::npos) << help.out;
   EXPECT_EQ(help.out.find('\x1b'), std::string::npos) << "a control sequence in " << help.out;
 
+  // The last line says where bugs go.
+  EXPECT_TRUE(help.out.ends_with("\nReport bugs to the issue tracker of the Lesomatik project.\n"))
+      << help.out;
+
   const scratch::Finished version = scratch::run({program_, "--version"}, {}, "");
   EXPECT_EQ(version.exit_code, 0) << version.err;
   EXPECT_EQ(version.err, "");
-  EXPECT_EQ(version.out.rfind(name + " (Lesomatik " + a.kind + ") ", 0), 0u) << version.out;
-  EXPECT_EQ(version.out.find('\n'), version.out.size() - 1) << version.out;
   EXPECT_TRUE(fs::is_empty(dir_.path())) << "the program wrote a file";
+  // As the GNU coding standards have it: name and version, the copyright, the licence; then
+  // what else the file holds and, last, where its licences and relink files are installed.
+  const std::vector<std::string> lines = lines_of(version.out);
+  ASSERT_GE(lines.size(), 4u) << version.out;
+  EXPECT_EQ(lines[0].rfind(name + " (Lesomatik " + a.kind + ") ", 0), 0u) << version.out;
+  EXPECT_EQ(lines[1], "Copyright (C) 2026 The Lesomatik authors.");
+  EXPECT_EQ(lines[2].rfind("License MIT ", 0), 0u) << version.out;
+  EXPECT_EQ(lines.back(),
+            "Licences: share/doc/lesomatik/, relink files: lib/lesomatik/relink/ in Lesomatik");
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+  // A library it names is in the file, and one in the file is named: the terminfo library is
+  // known by the variable it reads. (Elsewhere, the file run is a script that runs the program.)
+  const std::string file = scratch::read_file(program_);
+  if (!file.starts_with("#!")) {
+    const bool has_terminfo = file.find("TERMINFO") != std::string::npos;
+    EXPECT_EQ(version.out.find("libtinfo") != std::string::npos, has_terminfo) << version.out;
+  }
+  EXPECT_NE(version.out.find("GNU C Library (LGPL-2.1+)"), std::string::npos) << version.out;
+  EXPECT_NE(version.out.find("GCC Runtime Library Exception"), std::string::npos) << version.out;
 }
 
 TEST_P(AskedOnTheCommandLine, AnAnswerThatCannotBeWrittenIsNotDone) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "frontends/runtime/licence_lines.h"
 #include "tools/docbuild/default_export_name.h"
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/option_table.h"
@@ -188,10 +189,21 @@ std::string help_text() {
       "\n"
       "Exit status: 0 when OUT was written (with --check: when it would be); 1 for a\n"
       "fault in the document, the runtime or the output; 2 for a fault in the command\n"
-      "line.\n";
+      "line.\n"
+      "\n";
+  text += runtime::BUG_REPORT_LINE;
   return text;
 }
 
-std::string version_text() { return std::string("docbuild ") + DOCBUILD_VERSION + "\n"; }
+std::string version_text() {
+  std::string text = "docbuild (Lesomatik) " DOCBUILD_VERSION "\n";
+  text += runtime::COPYRIGHT_LINE;
+  text += runtime::LICENCE_LINES;
+  text +=
+      "A program it makes holds its author's document and Lesomatik's runtime, under\n"
+      "this licence: it may be given away or sold.\n";
+  text += runtime::LICENCE_FILES_LINE;
+  return text;
+}
 
 }  // namespace docbuild

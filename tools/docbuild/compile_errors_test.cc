@@ -426,9 +426,16 @@ TEST(Options, HelpAndVersion) {
     for (unsigned char c : line) cells += (c & 0xC0) != 0x80;
     EXPECT_LE(cells, 80u) << line;
   }
+  EXPECT_TRUE(
+      help.out.ends_with("\n\nReport bugs to the issue tracker of the Lesomatik project.\n"))
+      << help.out;
   const RunResult version = run_docbuild({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("docbuild ", 0), 0u);
+  // The GNU coding standards' form: name and version, copyright, licence.
+  EXPECT_EQ(version.out.rfind("docbuild (Lesomatik) ", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("\nCopyright (C) 2026 The Lesomatik authors.\nLicense MIT "),
+            std::string::npos)
+      << version.out;
 }
 
 }  // namespace
