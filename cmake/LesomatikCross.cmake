@@ -28,8 +28,11 @@ foreach(arch IN LISTS LESOMATIK_CROSS_ARCHS)
                         "-DLESOMATIK_CROSS_ARCHS= to build none")
   endif()
   set(products "")
+  set(targets "")
   foreach(name IN LISTS LESOMATIK_RUNTIME_NAMES)
-    list(APPEND products ${LESOMATIK_LIB_DIR}/${arch}/${name})
+    list(APPEND products ${LESOMATIK_LIB_DIR}/${arch}/${name}
+                         ${LESOMATIK_LIB_DIR}/relink/${arch}/${name}.o)
+    list(APPEND targets ${name}_runtime ${name}_runtime_relink)
   endforeach()
   ExternalProject_Add(runtimes_${arch}
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -37,8 +40,7 @@ foreach(arch IN LISTS LESOMATIK_CROSS_ARCHS)
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${toolchain} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
                -DLESOMATIK_WERROR=${LESOMATIK_WERROR}
                -DLESOMATIK_LIB_DIR=${LESOMATIK_LIB_DIR}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
-                  --target pageview_runtime listview_runtime listprint_runtime
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${targets}
     INSTALL_COMMAND ""
     # The inner build knows its sources; asking it each time costs a no-op build.
     BUILD_ALWAYS ON

@@ -4,6 +4,7 @@
 #   bin/docbuild
 #   lib/lesomatik/<arch>/{pageview,listview,listprint}   the terminal runtimes of each machine
 #   lib/lesomatik/dos/{pageview,listview,listprint}.bin  the DOS code images
+#   lib/lesomatik/relink/<arch>/                         each runtime as one object, and LINK
 #   share/man/man1/                                      docbuild(1), lesomatik(1) and its names
 # bin/ and lib/lesomatik/ keep their places whatever the prefix: docbuild finds its runtimes
 # relative to its own folder, as in the build tree. The delivered programs are a component of
@@ -21,6 +22,14 @@ foreach(arch IN LISTS LESOMATIK_CROSS_ARCHS)
 endforeach()
 foreach(name IN LISTS LESOMATIK_RUNTIME_NAMES)
   install(FILES ${LESOMATIK_CODE_IMAGE_DIR}/${name}.bin DESTINATION lib/lesomatik/dos)
+endforeach()
+# Objects, not programs: --strip would take the symbols a link needs.
+foreach(arch IN ITEMS ${LESOMATIK_ARCH} ${LESOMATIK_CROSS_ARCHS})
+  set(relink_files ${LESOMATIK_LIB_DIR}/relink/${arch}/LINK)
+  foreach(name IN LISTS LESOMATIK_RUNTIME_NAMES)
+    list(APPEND relink_files ${LESOMATIK_LIB_DIR}/relink/${arch}/${name}.o)
+  endforeach()
+  install(FILES ${relink_files} DESTINATION lib/lesomatik/relink/${arch})
 endforeach()
 install(FILES ${LESOMATIK_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

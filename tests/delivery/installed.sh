@@ -41,6 +41,7 @@ esac
 
 for file in bin/docbuild lib/lesomatik/"$arch"/{pageview,listview,listprint} \
             lib/lesomatik/dos/{pageview,listview,listprint}.bin \
+            lib/lesomatik/relink/"$arch"/{pageview.o,listview.o,listprint.o,LINK} \
             share/man/man1/{docbuild,lesomatik,pageview,listview,listprint}.1; do
   [ -f "$tree/$file" ] || fail "no $file in the installed tree"
 done
@@ -71,6 +72,20 @@ cmp -s "$work/LISTPRNT.EXE" "$build/dos/LISTPRNT.EXE" || fail "LISTPRNT.EXE diff
 "$docbuild" --program listprint --tabs keep --target web -o "$work/listprint.html" "$doc" || fail "docbuild --target web"
 cmp -s "$work/listprint.html" "$build/web/listprint.html" || fail "listprint.html differs from the build's"
 echo "ok ($how): the installed docbuild makes listprint for $arch, DOS and the web, as the build does"
+# The C library's licence asks that a reader can link the program again with another one: the
+# runtime, linked anew from the tree's relink files by the command they give, takes a document
+# through --runtime and prints as the build's does.
+relink=$work/relink
+cp -r "$tree/lib/lesomatik/relink/$arch" "$relink"
+grep -q '^[^#]' "$relink/LINK" || fail "relink/$arch/LINK holds no command"
+(cd "$relink" && sh -e LINK) || fail "the commands of relink/$arch/LINK failed"
+"$docbuild" --program listprint --tabs keep --runtime "$relink/listprint" -o "$work/relinked" "$doc" ||
+  fail "docbuild --runtime with the relinked listprint"
+printf j | LESOMATIK_PRINTER=relinked.prn "$work/relinked" >relinked.out ||
+  fail "the program made from the relinked runtime failed"
+cmp -s relinked.prn built.prn && cmp -s relinked.out built.out ||
+  fail "the program made from the relinked runtime prints otherwise"
+echo "ok ($how): runtimes linked again from lib/lesomatik/relink/$arch make a working program"
 # And for the other machine, where there is one, run under its emulator.
 if [ -d "$tree/lib/lesomatik/aarch64" ] && [ "$arch" != aarch64 ]; then
   "$docbuild" --program listprint --tabs keep --arch aarch64 -o "$work/preisliste-arm" "$doc" ||
