@@ -52,6 +52,8 @@ struct BuildOptions {
   Tabs tabs = Tabs::expand;  // cp437 keeps every byte, TABs included
   unsigned wrap = 0;         // --wrap: lines wider than this many cells are broken; 0: none
   size_t max_errors = DEFAULT_MAX_ERRORS;  // 0: all
+  bool replace = false;  // a character outside code page 437 becomes its plain form
+  bool werror = false;   // a warning fails the build as an error does
   std::optional<unsigned> expect_lines;
   uint8_t text_attr = DEFAULT_TEXT_ATTR;
   uint8_t status_attr = DEFAULT_STATUS_ATTR;

@@ -83,7 +83,8 @@ const DocumentCase kDocumentCases[] = {
      {"--program", "pageview"},
      "Preis 5 \xE2\x82\xAC\n",
      "DOC:1:9: error: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n"
-     "DOC:1:9: note: code page 437 has no euro sign: write \"EUR\" in its place\n"},
+     "DOC:1:9: note: code page 437 has no euro sign: write \"EUR\" in its place\n"
+     "DOC:1:9: note: --replace writes the plain form in place of every such character\n"},
     {"GlyphOfTab",
      {"--program", "pageview"},
      "a\xE2\x97\x8B\n",
@@ -117,11 +118,11 @@ const DocumentCase kDocumentCases[] = {
      "DOC:1:11: error: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup "
      "0)\n"
      "DOC:1:11: note: --wrap breaks lines that are too wide at word boundaries\n"},
-    // 10 TABs and 49 markup characters: 80 cells, but 129 bytes of plain text.
+    // 9 TABs, 7 letters and 50 markup characters: 79 cells, but 129 bytes of plain text.
     {"PlainTextPast128",
      {"--program", "pageview", "--tabs", "keep"},
-     repeat("\t", 10) + repeat("\xCE\xB1", 49) + "\n",
-     "DOC:1:59: error: line is 129 bytes long once TABs are expanded; at most 128 fit the line "
+     repeat("\t", 9) + "xxxxxxx" + repeat("\xCE\xB1", 50) + "\n",
+     "DOC:1:66: error: line is 129 bytes long once TABs are expanded; at most 128 fit the line "
      "buffer\n"},
     {"MarkupOfOtherPairsIsNotFree",
      {"--program", "pageview", "--markup", "1=20,41"},
@@ -183,6 +184,7 @@ const DocumentCase kDocumentCases[] = {
      "\xE2\x82\xAC\ngut\n" + repeat("w", 90) + "\n",
      "DOC:1:1: error: U+20AC '\xE2\x82\xAC' has no code page 437 byte\n"
      "DOC:1:1: note: code page 437 has no euro sign: write \"EUR\" in its place\n"
+     "DOC:1:1: note: --replace writes the plain form in place of every such character\n"
      "DOC:3:81: error: line is 90 cells wide; at most 80 fit on the screen (markup counts 0)\n"
      "DOC:3:81: note: --wrap breaks lines that are too wide at word boundaries\n"
      "DOC:3:91: error: the document ends after 3 lines; --expect-lines asks for 4\n"},

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tools/docbuild/diagnostic.h"
+#include "tools/docbuild/document_warnings.h"
 #include "tools/docbuild/encoding_guess.h"
 #include "tools/docbuild/line_decoder.h"
 #include "tools/docbuild/line_rules.h"
@@ -24,14 +25,17 @@ std::string count(size_t n, const char* what) {
 }  // namespace
 
 CompiledDocument compile_source(const std::string& file, std::string_view content,
-                                const BuildOptions& options, const RecordBudget& budget, bool cut) {
+                                const BuildOptions& options, const RecordBudget& budget, bool cut,
+                                DiagnosticList* warnings_out) {
   DiagnosticList problems(options.max_errors);
+  DiagnosticList warnings(options.max_errors);
   CompiledDocument out;
   const bool pageview = options.program == Program::pageview;
   const size_t max_lines = pageview ? MAX_PAGEVIEW_LINES : MAX_LINES;
 
   SourceLines lines(content, options.encoding == Encoding::utf8);
-  LineDecoder decoder(options.encoding, options.tabs, markup_characters(options.markup_pairs));
+  LineDecoder decoder(options.encoding, options.tabs, markup_characters(options.markup_pairs),
+                      options.replace);
   ByteOrigins origins;
   std::optional<size_t> first_invalid_utf8;
   std::string_view text;
@@ -49,6 +53,9 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
       line.push_back(' ');
       origins.push_back(0);
     }
+    // listprint takes no markup at all: check_line says so.
+    if (options.program != Program::listprint)
+      check_markup(file, number, line, origins, markup, warnings);
     std::vector<StoredLine> pieces;
     if (options.wrap != 0) {
       pieces = wrap_line(line, origins, options.wrap, markup);
@@ -117,6 +124,22 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
       if (Diagnostic* d = problems.find(0)) d->notes.push_back(*note);
     }
   }
+  if (lines.old_mac_line_ends()) {
+    warnings.add({file, 0, 0,
+                  "old Mac line ends: convert them (each CR alone is read as the end of a line)",
+                  Severity::warning});
+  }
+  report_warnings(file, decoder.report(), warnings);
+  if (options.werror) {
+    for (Diagnostic d : warnings.kept()) {
+      d.severity = Severity::error;
+      d.message += " [--werror]";
+      problems.add(std::move(d));
+    }
+    for (size_t i = warnings.kept().size(); i < warnings.total(); ++i) problems.count();
+    warnings = DiagnosticList(options.max_errors);
+  }
+  if (warnings_out != nullptr) *warnings_out = std::move(warnings);
   if (!problems.empty()) throw BuildError(std::move(problems));
 
   out.line_count = static_cast<uint16_t>(stored);

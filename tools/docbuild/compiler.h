@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "tools/docbuild/build_options.h"
+#include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/image_builder.h"
 #include "tools/docbuild/image_limits.h"
 
@@ -24,8 +25,9 @@ struct RecordBudget {
 // Compiles content, the text of file (the name used in messages). cut: the file goes on past
 // content. Throws BuildError with the faults found, each at its line and column. Needs no file:
 // the fuzzer calls it.
+// warnings, when given, receives what the build warns of (with --werror they are errors).
 CompiledDocument compile_source(const std::string& file, std::string_view content,
                                 const BuildOptions& options, const RecordBudget& budget = {},
-                                bool cut = false);
+                                bool cut = false, DiagnosticList* warnings = nullptr);
 
 }  // namespace docbuild

@@ -9,7 +9,9 @@
 namespace docbuild {
 
 std::string format(const Diagnostic& d) {
-  const std::string kind = d.severity == Severity::note ? "note: " : "error: ";
+  const std::string kind = d.severity == Severity::note      ? "note: "
+                           : d.severity == Severity::warning ? "warning: "
+                                                             : "error: ";
   if (d.file.empty()) return "docbuild: " + kind + d.message;
   if (d.line == 0) return d.file + ": " + kind + d.message;
   return d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " + kind +

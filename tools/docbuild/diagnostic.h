@@ -15,7 +15,7 @@
 
 namespace docbuild {
 
-enum class Severity { error, note };
+enum class Severity { error, warning, note };
 
 struct Diagnostic {
   Diagnostic() = default;
@@ -36,7 +36,8 @@ struct Diagnostic {
 };
 
 // "FILE:LINE:COL: error: message", "FILE: error: message", or "docbuild: error: message" for the
-// options; a note says "note:" instead. The notes and the source line are not part of it.
+// options; a warning says "warning:", a note "note:" instead. The notes and the source line are not
+// part of it.
 std::string format(const Diagnostic& d);
 
 // d as a compiler shows it: format(d), the source line with a caret when d has a place in
@@ -85,12 +86,17 @@ class BuildError : public std::runtime_error {
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_.kept(); }
   const DiagnosticList& list() const { return diagnostics_; }
 
+  // The warnings of the run that failed, shown with its errors.
+  void attach_warnings(DiagnosticList warnings) { warnings_ = std::move(warnings); }
+  const DiagnosticList& warnings() const { return warnings_; }
+
   // The text of the document the diagnostics point into, for showing their lines.
   void attach_source(std::shared_ptr<const std::string> bytes) { source_ = std::move(bytes); }
   const std::shared_ptr<const std::string>& source() const { return source_; }
 
  private:
   DiagnosticList diagnostics_;
+  DiagnosticList warnings_;
   std::shared_ptr<const std::string> source_;
 };
 

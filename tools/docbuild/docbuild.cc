@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/docbuild/docbuild.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -22,7 +23,7 @@ std::string runtime_path(const BuildOptions& options, const Target& target,
       .string();
 }
 
-std::vector<Diagnostic> build(const BuildOptions& options, const std::string& executable_dir) {
+BuildReport build(const BuildOptions& options, const std::string& executable_dir) {
   const Target* target = find_target(options.target);
   if (target == nullptr)
     throw BuildError(Diagnostic{"", 0, 0, "no target '" + options.target + "'"});
@@ -50,24 +51,59 @@ std::vector<Diagnostic> build(const BuildOptions& options, const std::string& ex
   SourceText source = read_source(options.document);
   const RecordBudget budget =
       target->budget != nullptr ? target->budget(options, runtime) : RecordBudget{};
+  BuildReport report;
   try {
     const CompiledDocument document =
-        compile_source(source.name, source.bytes, options, budget, source.cut);
+        compile_source(source.name, source.bytes, options, budget, source.cut, &report.warnings);
     target->write(TargetRequest{options, document, runtime, destination});
   } catch (BuildError& e) {
+    e.attach_warnings(std::move(report.warnings));
     e.attach_source(std::make_shared<const std::string>(std::move(source.bytes)));
     throw;
   }
+  report.source = std::make_shared<const std::string>(std::move(source.bytes));
 
-  std::vector<Diagnostic> notes;
   if (destination != nullptr && destination->link_target) {
-    notes.push_back({options.output, 0, 0,
-                     "this was a symbolic link to '" + *destination->link_target +
-                         "'; the link is replaced by the new file, what it named is unchanged",
-                     Severity::note});
+    report.notes.push_back(
+        {options.output, 0, 0,
+         "this was a symbolic link to '" + *destination->link_target +
+             "'; the link is replaced by the new file, what it named is unchanged",
+         Severity::note});
   }
-  return notes;
+  return report;
 }
+
+namespace {
+
+std::string count_of(size_t n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// The errors and warnings of a run in the order of their places in the document (those about
+// the whole file first), each with its line.
+void show(std::ostream& err, const DiagnosticList& errors, const DiagnosticList& warnings,
+          const std::string* source, Encoding encoding) {
+  std::vector<const Diagnostic*> all;
+  for (const Diagnostic& d : errors.kept()) all.push_back(&d);
+  for (const Diagnostic& d : warnings.kept()) all.push_back(&d);
+  if (!warnings.empty()) {
+    std::stable_sort(all.begin(), all.end(), [](const Diagnostic* a, const Diagnostic* b) {
+      return a->line != b->line ? a->line < b->line : a->column < b->column;
+    });
+  }
+  for (const Diagnostic* d : all) err << render(*d, source, encoding);
+  if (errors.dropped() > 0) {
+    err << "docbuild: " << errors.dropped()
+        << " more errors not shown (--max-errors 0 shows them all)\n";
+  }
+  if (warnings.empty()) return;
+  if (warnings.dropped() > 0)
+    err << "docbuild: " << warnings.dropped() << " more warnings not shown\n";
+  err << "docbuild: " << (errors.empty() ? "" : count_of(errors.total(), "error") + " and ")
+      << count_of(warnings.total(), "warning") << "\n";
+}
+
+}  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const std::string& executable_dir) {
@@ -80,17 +116,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       case CommandLine::Action::build: break;
     }
     encoding = command.options.encoding;
-    for (const Diagnostic& note : build(command.options, executable_dir))
-      err << format(note) << '\n';
+    const BuildReport report = build(command.options, executable_dir);
+    show(err, DiagnosticList(), report.warnings, report.source.get(), encoding);
+    for (const Diagnostic& note : report.notes) err << format(note) << '\n';
     return EXIT_DONE;
   } catch (const UsageError& e) {
     err << "docbuild: error: " << e.what() << "\nTry 'docbuild --help' for more information.\n";
     return EXIT_USAGE;
   } catch (const BuildError& e) {
-    for (const Diagnostic& d : e.diagnostics()) err << render(d, e.source().get(), encoding);
-    if (e.list().dropped() > 0)
-      err << "docbuild: " << e.list().dropped()
-          << " more errors not shown (--max-errors 0 shows them all)\n";
+    show(err, e.list(), e.warnings(), e.source().get(), encoding);
   } catch (const std::bad_alloc&) {
     err << "docbuild: error: out of memory\n";
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,18 @@
 
 namespace docbuild {
 
+// What a build that succeeded has to say.
+struct BuildReport {
+  DiagnosticList warnings;                    // about places in the document
+  std::vector<Diagnostic> notes;              // about the output
+  std::shared_ptr<const std::string> source;  // the document's text, for the warnings' lines
+};
+
 // Reads options.document ("-": standard input), checks it, and writes options.output ("-":
 // standard output) through the chosen target. executable_dir is where docbuild lies; the default
-// runtime is found from there. Returns the notes of a build that succeeded; throws BuildError
-// when anything is wrong, and nothing is written then.
-std::vector<Diagnostic> build(const BuildOptions& options, const std::string& executable_dir);
+// runtime is found from there. Returns the warnings and notes of a build that succeeded; throws
+// BuildError when anything is wrong (its warnings attached), and nothing is written then.
+BuildReport build(const BuildOptions& options, const std::string& executable_dir);
 
 // The runtime a build starts from: --runtime, or the one installed beside docbuild for the
 // machine docbuild runs on (runtime_lookup.h).

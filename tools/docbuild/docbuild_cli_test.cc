@@ -62,7 +62,10 @@ TEST(Executable, DocumentFaultsExit1UsageFaultsExit2BothOnStderr) {
                        "    1 | \xE2\x82\xAC\n"
                        "      | ^\n" +
                        doc +
-                       ":1:1: note: code page 437 has no euro sign: write \"EUR\" in its place\n");
+                       ":1:1: note: code page 437 has no euro sign: write \"EUR\" in its place\n" +
+                       doc +
+                       ":1:1: note: --replace writes the plain form in place of every such "
+                       "character\n");
   p = run_executable(ws, "--bogus");
   EXPECT_EQ(p.status, 2);
   EXPECT_EQ(p.out, "");

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "tools/docbuild/line_decoder.h"
 
+#include <unictype.h>
+#include <uninorm.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "cp437/cp437.h"
 #include "docimage/document_image.h"
@@ -39,8 +43,9 @@ std::optional<char32_t> windows1252_character(uint8_t byte) {
 
 }  // namespace
 
-LineDecoder::LineDecoder(Encoding encoding, Tabs tabs, const std::array<uint8_t, 3>& markup)
-    : encoding_(encoding), tabs_(tabs), markup_(markup) {
+LineDecoder::LineDecoder(Encoding encoding, Tabs tabs, const std::array<uint8_t, 3>& markup,
+                         bool replace)
+    : encoding_(encoding), tabs_(tabs), markup_(markup), replace_(replace) {
   if (encoding == Encoding::latin1)
     single_byte_ = std::make_unique<SingleByteDecoder>("ISO-8859-1");
   if (encoding == Encoding::windows1252)
@@ -85,12 +90,40 @@ void LineDecoder::decode(const std::string& file, int line, std::string_view tex
       for (size_t i = 0; i < text.size(); ++i) origins.push_back(static_cast<uint32_t>(i));
       return;
     case Encoding::utf8: {
-      int column = 0;
+      line_characters_.clear();
       for (size_t pos = 0; pos < text.size();) {
         const cp437::Utf8Char ch = cp437::decode_utf8(text, pos);
-        store(file, line, ++column, {ch.code_point, static_cast<uint8_t>(text[pos]), ch.length},
-              out, origins, problems, first_invalid_utf8);
+        line_characters_.push_back({ch.code_point, static_cast<uint8_t>(text[pos]), ch.length});
         pos += ch.length;
+      }
+      // Decomposed text (u and U+0308) is composed first: code page 437 has many of the
+      // composed letters. What a cluster gives stands in the column of its first character.
+      for (size_t i = 0; i < line_characters_.size();) {
+        size_t end = i + 1;
+        while (end < line_characters_.size() && line_characters_[end].code_point &&
+               uc_combining_class(static_cast<ucs4_t>(*line_characters_[end].code_point)) != 0)
+          ++end;
+        const int column = static_cast<int>(i) + 1;
+        if (end - i > 1 && line_characters_[i].code_point) {
+          std::vector<uint32_t> cluster;
+          for (size_t k = i; k < end; ++k) cluster.push_back(*line_characters_[k].code_point);
+          size_t length = 0;
+          uint32_t* composed =
+              u32_normalize(UNINORM_NFC, cluster.data(), cluster.size(), nullptr, &length);
+          if (composed != nullptr) {
+            for (size_t k = 0; k < length; ++k) {
+              store(file, line, column, {composed[k], line_characters_[i].byte, 1}, out, origins,
+                    problems, first_invalid_utf8);
+            }
+            std::free(composed);
+            i = end;
+            continue;
+          }
+        }
+        for (; i < end; ++i) {
+          store(file, line, static_cast<int>(i) + 1, line_characters_[i], out, origins, problems,
+                first_invalid_utf8);
+        }
       }
       return;
     }
@@ -126,12 +159,36 @@ void LineDecoder::store(const std::string& file, int line, int column, const Sou
     } while (cells_ % TAB_WIDTH != 0);
     return;
   }
+  if (ch.code_point && *ch.code_point == 0xA0) {
+    // Byte FFh, the no-break space of code page 437, is pageview's F3 anchor, not a blank.
+    put(' ', column, out, origins);
+    report_.no_break_spaces.add(line, column);
+    return;
+  }
+  if (ch.code_point && *ch.code_point == 0xAD) {
+    report_.soft_hyphens.add(line, column);  // the programs break no words
+    return;
+  }
   // A TAB is stored as TAB; the glyph of 09h cannot be.
   const std::optional<uint8_t> b = !ch.code_point          ? std::nullopt
                                    : *ch.code_point == TAB ? std::optional<uint8_t>(TAB)
                                                            : cp437::byte_of(*ch.code_point);
   if (b && (*b != TAB || *ch.code_point == TAB)) {
     put(*b, column, out, origins);
+    return;
+  }
+  // A character that --replace could replace (controls keep their own advice).
+  const bool replaceable = ch.code_point && *ch.code_point != TAB &&
+                           !cp437::byte_of(*ch.code_point) && *ch.code_point >= 0xA0;
+  const auto replacement =
+      replaceable && replace_ ? std::optional(replacement_for(*ch.code_point)) : std::nullopt;
+  if (replace_ && replacement) {
+    for (char r : *replacement) put(static_cast<uint8_t>(r), column, out, origins);
+    report_.replaced.add(line, column);
+    const auto known = std::find_if(report_.replacements.begin(), report_.replacements.end(),
+                                    [&](const auto& r) { return r.first == *ch.code_point; });
+    if (known == report_.replacements.end())
+      report_.replacements.emplace_back(*ch.code_point, *replacement);
     return;
   }
   put('?', column, out, origins);
@@ -141,7 +198,12 @@ void LineDecoder::store(const std::string& file, int line, int column, const Sou
     problems.count();  // past the kept messages, making one would be for nothing
     return;
   }
-  problems.add(fault(file, line, column, ch));
+  Diagnostic d = fault(file, line, column, ch);
+  if (replaceable && !replace_told_) {
+    d.notes.push_back("--replace writes the plain form in place of every such character");
+    replace_told_ = true;
+  }
+  problems.add(std::move(d));
 }
 
 Diagnostic LineDecoder::fault(const std::string& file, int line, int column,

@@ -33,12 +33,36 @@ struct SourceCharacter {
 // line (a TAB's blanks all come from the TAB).
 using ByteOrigins = std::vector<uint32_t>;
 
+// Characters that a line stores other than as they stand, each kind told once for the whole
+// document with a count and the first places.
+struct Tally {
+  static constexpr size_t PLACES = 4;
+  size_t count = 0;
+  std::vector<std::pair<int, int>> places;  // line and column of the first PLACES
+  void add(int line, int column) {
+    if (count++ < PLACES) places.emplace_back(line, column);
+  }
+};
+
+struct DecodeReport {
+  Tally no_break_spaces;  // U+00A0, stored as a blank
+  Tally soft_hyphens;     // U+00AD, dropped
+  Tally replaced;         // characters outside code page 437 that --replace replaced
+  // Each character replaced and what it became (code page 437 bytes), in the order first met.
+  std::vector<std::pair<char32_t, std::string>> replacements;
+};
+
 class LineDecoder {
  public:
   // tabs and markup matter only for decode(): a TAB is expanded to the next stop of 8 screen
   // cells, where a markup character takes none.
+  // replace: a character outside code page 437 that has a plain form (replacement_for) is
+  // stored as that form.
   explicit LineDecoder(Encoding encoding, Tabs tabs = Tabs::keep,
-                       const std::array<uint8_t, 3>& markup = {});
+                       const std::array<uint8_t, 3>& markup = {}, bool replace = false);
+
+  // What decode() stored other than as it stood, so far.
+  const DecodeReport& report() const { return report_; }
 
   // The characters of text from number first (0-based, one per column) on, at most count of
   // them; returns whether more follow. Only what is asked for is decoded and kept.
@@ -66,6 +90,10 @@ class LineDecoder {
   Tabs tabs_;
   std::array<uint8_t, 3> markup_;
   unsigned cells_ = 0;  // screen cells of the line stored so far
+  bool replace_;
+  bool replace_told_ = false;  // the note that --replace exists is given once
+  DecodeReport report_;
+  std::vector<SourceCharacter> line_characters_;
   std::unique_ptr<SingleByteDecoder> single_byte_;
   std::vector<std::optional<char32_t>> decoded_;
 };

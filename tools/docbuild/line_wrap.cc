@@ -49,8 +49,8 @@ unsigned cells_of(const LineBytes& line, const std::array<uint8_t, 3>& markup) {
   return cells;
 }
 
-std::vector<StoredLine> wrap_line(const LineBytes& line, const ByteOrigins& origins,
-                                  unsigned width, const std::array<uint8_t, 3>& markup) {
+std::vector<StoredLine> wrap_line(const LineBytes& line, const ByteOrigins& origins, unsigned width,
+                                  const std::array<uint8_t, 3>& markup) {
   if (cells_of(line, markup) <= width) return {{line, origins}};
   const std::vector<bool> may_break = break_opportunities(line);
   size_t indent = 0;

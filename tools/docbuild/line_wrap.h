@@ -25,7 +25,7 @@ unsigned cells_of(const LineBytes& line, const std::array<uint8_t, 3>& markup);
 // gives them) becomes. A line that fits comes back as it is. Blanks where a line is broken are
 // dropped; a continuation starts with the line's leading blanks, unless they take more than half
 // the width.
-std::vector<StoredLine> wrap_line(const LineBytes& line, const ByteOrigins& origins,
-                                  unsigned width, const std::array<uint8_t, 3>& markup);
+std::vector<StoredLine> wrap_line(const LineBytes& line, const ByteOrigins& origins, unsigned width,
+                                  const std::array<uint8_t, 3>& markup);
 
 }  // namespace docbuild

@@ -52,12 +52,21 @@ TEST(LineWrap, BreaksAtWordBoundariesKeepingTheIndentation) {
        20,
        {"    indented text", "    that goes on and", "    on"}},
       {"blanks at the break are dropped", "aaaa     bbbb", 6, {"aaaa", "bbbb"}},
-      {"after a hyphen", "well-known-hyphenated-words", 12, {"well-known-", "hyphenated-", "words"}},
+      {"after a hyphen",
+       "well-known-hyphenated-words",
+       12,
+       {"well-known-", "hyphenated-", "words"}},
       {"a word longer than the line is cut",
        "abcdefghijklmnopqrstuvwxyz",
        10,
        {"abcdefghij", "klmnopqrst", "uvwxyz"}},
-      {"markup takes no cell", "\xE0" "abcdefghij\xE0 x", 10, {"\xE0" "abcdefghij\xE0", "x"}},
+      {"markup takes no cell",
+       "\xE0"
+       "abcdefghij\xE0 x",
+       10,
+       {"\xE0"
+        "abcdefghij\xE0",
+        "x"}},
       {"an indentation of more than half the width is not repeated",
        std::string(12, ' ') + "alpha beta gamma",
        20,
@@ -82,8 +91,8 @@ TEST(LineWrap, AReadmeWithLongLinesBuildsAndKeepsEveryWord) {
 
   for (const char* wrap : {"--wrap", "--wrap=60"}) {
     const unsigned width = std::string(wrap) == "--wrap" ? 80 : 60;
-    r = run_docbuild({"--program", "pageview", wrap, "--target", "image", "-o",
-                      ws.path("out.img"), doc});
+    r = run_docbuild(
+        {"--program", "pageview", wrap, "--target", "image", "-o", ws.path("out.img"), doc});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<uint8_t> image = ws.read("out.img");
     std::vector<std::string> lines;

@@ -188,6 +188,10 @@ bool looks_like_markup(std::string_view arg) {
 
 void apply_check(ParseState& s, std::string_view) { s.result.options.check_only = true; }
 
+void apply_replace(ParseState& s, std::string_view) { s.result.options.replace = true; }
+
+void apply_werror(ParseState& s, std::string_view) { s.result.options.werror = true; }
+
 void apply_output(ParseState& s, std::string_view v) {
   if (v.empty()) throw UsageError("-o: empty file name");
   s.result.options.output = std::string(v);
@@ -249,6 +253,12 @@ const OptionRow OPTIONS[] = {
      "at word boundaries, each continuation indented as its\n"
      "line; a word longer than a line is cut",
      apply_wrap, false, false, nullptr, nullptr, true},
+    {"--replace", 0, "",
+     "write the plain form of each character that code page\n"
+     "437 lacks (EUR for \u20ac, - for \u2013, \" for \u201e), told in one\n"
+     "warning",
+     apply_replace},
+    {"--werror", 0, "", "a warning fails the build as an error does", apply_werror},
     {"--max-errors", 0, "N", "show at most N errors (default 50; 0: all of them)",
      apply_max_errors},
     {"--expect-lines", 0, "N", "fail unless the document has exactly N lines", apply_expect_lines},

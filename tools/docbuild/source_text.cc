@@ -56,11 +56,14 @@ SourceText read_source(const std::string& path) {
 
 SourceLines::SourceLines(std::string_view content, bool skip_byte_order_mark) : content_(content) {
   if (skip_byte_order_mark && content_.substr(0, 3) == BYTE_ORDER_MARK) pos_ = 3;
+  if (content_.find('\n', pos_) == std::string_view::npos &&
+      content_.find('\r', pos_) != std::string_view::npos)
+    end_ = '\r';
 }
 
 bool SourceLines::next(std::string_view& text, int& number) {
   if (pos_ >= content_.size()) return false;
-  const size_t lf = content_.find('\n', pos_);
+  const size_t lf = content_.find(end_, pos_);
   const size_t end = lf == std::string_view::npos ? content_.size() : lf;
   text = content_.substr(pos_, end - pos_);
   if (lf != std::string_view::npos && !text.empty() && text.back() == '\r') text.remove_suffix(1);

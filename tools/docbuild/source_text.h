@@ -27,16 +27,20 @@ struct SourceText {
 // ("FILE: cannot read: ...") when it cannot be read.
 SourceText read_source(const std::string& path);
 
-// The lines of a file's content: each ended by LF (a CR before the LF is dropped), a final
-// newline makes no extra line, and with utf8 a byte order mark at the start is skipped.
+// The lines of a file's content: each ended by LF (a CR before the LF is dropped), or by CR in
+// a file with no LF at all; a final line end makes no extra line, and with utf8 a byte order
+// mark at the start is skipped.
 class SourceLines {
  public:
   SourceLines(std::string_view content, bool skip_byte_order_mark);
   // The next line's text and its 1-based number; false at the end.
   bool next(std::string_view& text, int& number);
+  // Whether the lines end in CR alone, as an old Mac saved them: a content with no LF and a CR.
+  bool old_mac_line_ends() const { return end_ == '\r'; }
 
  private:
   std::string_view content_;
+  char end_ = '\n';  // what ends a line
   size_t pos_ = 0;
   int number_ = 0;
 };

@@ -25,11 +25,11 @@ std::vector<LineBytes> decode(std::string_view text, Encoding encoding,
 }
 
 TEST(SourceText, Utf8DocumentGivesTheBytesOfItsGlyphs) {
-  // Every byte a UTF-8 line can hold: 01h-FFh but 09h as glyphs (0Ah and 0Dh too: inside a line
-  // they are glyphs), and TAB itself.
+  // Every byte a UTF-8 line can hold: 01h-FEh but 09h as glyphs (0Ah and 0Dh too: inside a line
+  // they are glyphs), and TAB itself. (FFh, the no-break space, is stored as a blank.)
   std::string text;
   LineBytes expected;
-  for (int b = 1; b < 256; ++b) {
+  for (int b = 1; b < 255; ++b) {
     if (b == 0x09) continue;
     text += cp437::utf8(cp437::glyph(static_cast<uint8_t>(b)));
     expected.push_back(static_cast<uint8_t>(b));

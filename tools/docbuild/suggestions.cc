@@ -27,7 +27,47 @@ std::optional<std::string> transliterated(char32_t c) {
   return text;
 }
 
+// The plain form an author would choose for the usual typography, as UTF-8.
+std::optional<std::string> plain_form(char32_t c) {
+  switch (c) {
+    case 0x20AC: return "EUR";
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
+    case 0x2212: return "-";
+    case 0x201E:
+    case 0x201C:
+    case 0x201D:
+    case 0x201F:
+    case 0x2033: return "\"";
+    case 0x201A:
+    case 0x2018:
+    case 0x2019:
+    case 0x201B:
+    case 0x2032: return "'";
+    case 0x2026: return "...";
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
+
+std::string replacement_for(char32_t c) {
+  // The joiner and the selector of an emoji's picture take no place of their own.
+  if (c == 0xFE0F || c == 0x200D) return "";
+  const auto text = plain_form(c) ? plain_form(c) : emoji(c) ? std::nullopt : transliterated(c);
+  if (!text) return "?";
+  std::string bytes;
+  for (size_t pos = 0; pos < text->size();) {
+    const cp437::Utf8Char ch = cp437::decode_utf8(*text, pos);
+    const auto b = ch.code_point ? cp437::byte_of(*ch.code_point) : std::nullopt;
+    if (!b) return "?";
+    bytes += static_cast<char>(*b);
+    pos += ch.length;
+  }
+  return bytes;
+}
 
 std::optional<std::string> suggestion_for(char32_t c) {
   switch (c) {
