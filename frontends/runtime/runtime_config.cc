@@ -18,7 +18,9 @@ std::optional<RuntimeConfig> read_config(const char* video, const char* mouse, s
     const std::string_view value(mouse);
     if (value == "off") {
       config.mouse = false;
-    } else if (value != "on") {
+    } else if (value == "on") {
+      config.mouse_asked = true;
+    } else {
       error = std::string("LESOMATIK_MOUSE is \"") + mouse + "\"; it takes on or off";
       return std::nullopt;
     }

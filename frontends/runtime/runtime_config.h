@@ -16,6 +16,7 @@ namespace runtime {
 struct RuntimeConfig {
   emu::Display display = emu::Display::ega_colour;
   bool mouse = true;
+  bool mouse_asked = false;  // LESOMATIK_MOUSE=on: also where the mouse is off by default
   devices::TextMode text = devices::TextMode::utf8;
   bool wheel_turns_pages = false;  // the program pages (pageview): a wheel notch is PgDn or PgUp
 };

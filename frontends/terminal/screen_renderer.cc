@@ -366,7 +366,8 @@ std::string ScreenRenderer::frame(const ScreenImage& next, const View& view) {
     const CursorPlace at{view_.terminal_row(cursor.row), view_.terminal_column(cursor.column)};
     out += move(term_, want, at.row, at.column);
     term_.place = at;
-    if (caps_.xterm_modes && cursor_shape_ != cursor.shape) {
+    if (caps_.xterm_modes && !caps_.cursor_style_reset.empty() && cursor_shape_ != cursor.shape) {
+      cursor_styled_ = true;
       sequences::append_cursor_shape(out, cursor.shape);
       cursor_shape_ = cursor.shape;
     }

@@ -62,6 +62,8 @@ class ScreenRenderer {
   // What the terminal shows is unknown (at start, after a resize or a notice): the next frame
   // clears the terminal and draws every cell.
   void invalidate();
+  // A frame has set the cursor's shape (only where the terminal can have its style reset).
+  bool cursor_styled() const { return cursor_styled_; }
 
  private:
   struct Region {  // a scroll region, in terminal rows
@@ -119,6 +121,7 @@ class ScreenRenderer {
   bool region_unknown_ = false;  // a region was set before the terminal was lost
   std::optional<bool> cursor_visible_;
   std::optional<uint8_t> cursor_shape_;
+  bool cursor_styled_ = false;
 };
 
 }  // namespace terminal

@@ -90,6 +90,11 @@ bool inside_tmux(std::string_view term, const char* tmux, const char* sty) {
   return term.substr(0, 6) == "screen" && (sty == nullptr || *sty == '\0');
 }
 
+// GNU screen, known by its variable, when tmux is not the nearer of the two.
+bool inside_screen(std::string_view term, const char* tmux, const char* sty) {
+  return sty != nullptr && *sty != '\0' && !inside_tmux(term, tmux, sty);
+}
+
 std::string cannot_place_cursor(std::string_view term) {
   return "the terminal (TERM=" + std::string(term) +
          ") cannot place its cursor; this program needs one that can, such as xterm";
@@ -112,7 +117,9 @@ std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std:
       refusal = cannot_place_cursor(term);
       return std::nullopt;
     }
-    return TerminalCapabilities{};
+    TerminalCapabilities caps;
+    caps.gnu_screen = inside_screen(term, tmux, sty);
+    return caps;
   }
 
   TerminalCapabilities caps;
@@ -122,6 +129,7 @@ std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std:
   const std::optional<std::string> rmcup = string_capability("rmcup");
   const std::optional<std::string> clear = string_capability("clear");
   const int colours = tigetnum("colors");
+  const std::optional<std::string> cursor_style_reset = string_capability("Se");
   const bool kmous = string_capability("kmous").has_value();
   const bool ecma48 = cup && cup_is_ecma48(*cup);
   caps.erase_in_background = tigetflag("bce") == 1;
@@ -161,12 +169,16 @@ std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std:
   // is told by its alternate screen, a private mode of xterm's (?1049, ?1047 or ?47).
   caps.xterm_modes = caps.enter_screen.find("\x1b[?") != std::string::npos;
   caps.mouse = kmous && caps.xterm_modes;
+  caps.cursor_style_reset = caps.xterm_modes && cursor_style_reset ? *cursor_style_reset : "";
   caps.bright_colours = colours >= 16;
   // tmux's entries come from GNU screen's, which erases in the default colours and lacks ECH;
   // tmux itself erases in the current background and has ECH.
   if (inside_tmux(term, tmux, sty)) caps.erase_in_background = caps.erase_cells = true;
-  // tmux repeats (REP) a character of one byte, and no other, whatever the entry says.
-  if (tmux != nullptr && *tmux != '\0') caps.repeat = Repeat::ascii;
+  // tmux repeats (REP) a character of one byte, and no other, whatever the entry says; GNU
+  // screen started inside tmux (TMUX inherited) does not repeat at all.
+  if (tmux != nullptr && *tmux != '\0' && !inside_screen(term, tmux, sty))
+    caps.repeat = Repeat::ascii;
+  caps.gnu_screen = inside_screen(term, tmux, sty);
   return caps;
 }
 

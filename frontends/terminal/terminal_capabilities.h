@@ -28,6 +28,13 @@ struct TerminalCapabilities {
   // xterm's private modes: mouse reporting (button-event tracking, SGR reports), the kitty
   // keyboard protocol and modifyOtherKeys, the cursor's shape (DECSCUSR).
   bool xterm_modes = true;
+  // The user's cursor style back (terminfo Se; DECSCUSR 0, the terminal's own, where there is no
+  // entry). Empty where the entry has none: the cursor's shape is then never changed.
+  std::string cursor_style_reset = "\x1b[0 q";
+  // GNU screen is the terminal (STY set, tmux not the nearer one). With mouse reporting on it
+  // holds a lone ESC until the next key arrives (4.9), so the mouse is off there unless asked
+  // for; and its alternate screen is off unless configured, so the end clears the screen too.
+  bool gnu_screen = false;
   // The terminal reports the mouse (terminfo kmous), in xterm's way where xterm_modes.
   bool mouse = true;
   // 16 colours (SGR 90-97 and 100-107, terminfo colors 16 or more). With 8, a bright foreground

@@ -147,6 +147,38 @@ TEST(TerminalCapabilities, RepeatAsTheEntrySaysAndAsciiInsideTmux) {
   }
 }
 
+// GNU screen, started on its own or from a tmux pane (TMUX inherited), against tmux inside
+// screen; and the cursor style reset each entry gives (Se), none where it has none.
+TEST(TerminalCapabilities, GnuScreenIsToldFromTmuxAndTheCursorStyleResetIsTheEntrys) {
+  const char* tmux = "/tmp/tmux-0/default,99,0";
+  const char* sty = "4242.pts-3.host";
+  const struct {
+    const char *term, *tmux, *sty;
+    bool gnu_screen;
+    Repeat repeat;
+    const char* cursor_style_reset;
+  } cases[] = {
+      {"screen", nullptr, sty, true, Repeat::none, ""},
+      {"screen", tmux, sty, true, Repeat::none, ""},
+      {"screen-256color", tmux, sty, true, Repeat::none, ""},
+      {"tmux-256color", tmux, sty, false, Repeat::ascii, "\x1b[2 q"},
+      {"screen", tmux, nullptr, false, Repeat::ascii, ""},
+      {"xterm-256color", nullptr, nullptr, false, Repeat::any, "\x1b[2 q"},
+      {"linux", nullptr, nullptr, false, Repeat::none, ""},
+      {"lesomatik-no-such-terminal", nullptr, sty, true, Repeat::none, "\x1b[0 q"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    const std::optional<TerminalCapabilities> caps =
+        terminal_capabilities(c.term, why, c.tmux, c.sty);
+    ASSERT_TRUE(caps) << c.term;
+    const std::string what = std::string(c.term) + (c.tmux ? " TMUX" : "") + (c.sty ? " STY" : "");
+    EXPECT_EQ(caps->gnu_screen, c.gnu_screen) << what;
+    EXPECT_EQ(caps->cursor_style_reset, c.cursor_style_reset) << what;
+    EXPECT_EQ(caps->repeat, c.repeat) << what;
+  }
+}
+
 // Entries compiled for the test with tic, found where a user keeps their own: $TERMINFO and
 // ~/.terminfo.
 class OwnEntries : public ::testing::Test {

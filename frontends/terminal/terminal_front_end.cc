@@ -18,7 +18,8 @@ std::optional<std::string> TerminalFrontEnd::prepare(const runtime::RuntimeConfi
   caps_ =
       terminal_capabilities(std::getenv("TERM"), refusal, std::getenv("TMUX"), std::getenv("STY"));
   if (!caps_) return refusal;
-  mouse_ = config.mouse;
+  // GNU screen holds ESC while it reports the mouse: there only when asked for.
+  mouse_ = config.mouse && (!caps_->gnu_screen || config.mouse_asked);
   wheel_ = config.wheel_turns_pages ? WheelTurns::pages : WheelTurns::lines;
   return std::nullopt;
 }
@@ -36,6 +37,7 @@ std::optional<std::string> TerminalFrontEnd::begin(emu::Machine& machine) {
 
 std::vector<std::string> TerminalFrontEnd::end(emu::Machine& machine, bool out_of_input) {
   machine.on_input_wanted = nullptr;
+  loop_->wait_for_release();
   loop_.reset();
   session_->restore();
   session_.reset();

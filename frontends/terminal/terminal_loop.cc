@@ -4,6 +4,8 @@
 #include <errno.h>
 #include <poll.h>
 
+#include <chrono>
+
 namespace terminal {
 namespace {
 
@@ -15,6 +17,8 @@ constexpr unsigned RIGHT_BUTTON = 2;  // xterm's number
 constexpr int EXIT_AS_ESC = 0;
 // F12, which none of the programs reads: in a view of 23 rows it shows the page's last row.
 constexpr uint8_t F12_SCAN = 0x86;
+constexpr int RELEASE_WAIT_MS = 200;
+constexpr unsigned NOT_A_PRESS = 32 | 64 | 128;  // motion, the wheel, the extra buttons
 
 // Whether a view cut short is to hold the page's lower rows: where the cursor stands in row
 // 23, or a search hit (the page's cells in the status row's colours) is in row 23 and not in
@@ -65,6 +69,7 @@ void TerminalLoop::show() {
   }
   notice_shown_ = false;
   std::string frame = renderer_.frame(image, *view_);
+  if (renderer_.cursor_styled()) session_.note_cursor_styled();
   // The console's bell (a failed search) sounds once the screen it belongs to is shown.
   for (; bells_rung_ < machine_.bells; ++bells_rung_) frame += '\a';
   if (!frame.empty()) session_.write(frame);
@@ -84,7 +89,33 @@ void TerminalLoop::deliver_to_notice(const DecodedInput& input) {
   }
 }
 
+void TerminalLoop::wait_for_release() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(RELEASE_WAIT_MS);
+  while (button_down_) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return;
+    pollfd fds{session_.input_fd(), POLLIN, 0};
+    if (::poll(&fds, 1, static_cast<int>(left)) <= 0) continue;
+    char bytes[READ_CHUNK];
+    const ssize_t n = session_.read(bytes, sizeof bytes);
+    if (n < 0) return;
+    decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)));
+    for (const MouseReport& report : decoder_.take().mouse) {
+      if (report.release) button_down_ = false;
+    }
+  }
+}
+
 bool TerminalLoop::deliver(const DecodedInput& input) {
+  for (const MouseReport& report : input.mouse) {
+    if (report.release) {
+      button_down_ = false;
+    } else if ((report.code & NOT_A_PRESS) == 0) {
+      button_down_ = true;
+    }
+  }
   const std::optional<uint8_t> suspend = session_.suspend_byte();
   DecodedInput rest;
   rest.mouse = input.mouse;

@@ -38,6 +38,11 @@ class TerminalLoop {
   // is too small).
   void show();
 
+  // A run that a mouse button ended (the right button, on its press) waits, at most
+  // RELEASE_WAIT_MS, for that button's release report, so that the report does not reach the
+  // shell once mouse reporting is off.
+  void wait_for_release();
+
  private:
   // Hands input to the machine; true when the program now has something to read. The suspend
   // key stops the job and never reaches the machine.
@@ -58,8 +63,10 @@ class TerminalLoop {
   TerminalSize size_;
   std::optional<View> view_;  // as last shown; none while the notice stands
   bool notice_shown_ = false;
-  bool lower_rows_ = false;  // F12 in a view of 23 rows: the page's rows 1-23 until the next key
-  int bells_rung_;           // the machine's bell count that the terminal has rung up to
+  bool lower_rows_ = false;
+  bool button_down_ = false;  // a press was reported and its release not yet  // F12 in a view of
+                              // 23 rows: the page's rows 1-23 until the next key
+  int bells_rung_;            // the machine's bell count that the terminal has rung up to
   std::optional<devices::DeviceWaitScope> device_wait_;
 };
 

@@ -16,12 +16,12 @@ std::string enter_sequence(const TerminalCapabilities& caps, bool mouse) {
   return out;
 }
 
-std::string leave_sequence(const TerminalCapabilities& caps) {
+std::string leave_sequence(const TerminalCapabilities& caps, bool cursor_styled) {
   std::string out;
   if (caps.mouse) out += MOUSE_OFF_SEQUENCE;
   if (caps.xterm_modes) out += KEYBOARD_OFF_SEQUENCE;
   out += "\x1b[?1l\x1b>\x1b[0m";
-  if (caps.xterm_modes) out += "\x1b[0 q";
+  if (cursor_styled) out += caps.cursor_style_reset;
   out += "\x1b[?25h\x1b[?7h";
   // The renderer's scroll region, if it set one, back to the whole screen; setting it homes the
   // cursor, which is saved and restored around it (leaving tmux's alternate screen after a
@@ -31,7 +31,10 @@ std::string leave_sequence(const TerminalCapabilities& caps) {
         "\x1b"
         "7\x1b[r\x1b"
         "8";
-  out += caps.enter_screen.empty() ? caps.clear_screen : caps.leave_screen;
+  // Without an alternate screen (or where it may be off, as in GNU screen), the program's screen
+  // is cleared, the cursor at its top left: the shell's prompt comes at a line's start.
+  if (caps.enter_screen.empty() || caps.gnu_screen) out += caps.clear_screen;
+  out += caps.leave_screen;
   return out;
 }
 

@@ -31,10 +31,10 @@ constexpr std::string_view KEYBOARD_OFF_SEQUENCE = "\x1b[<u\x1b[>4m";
 std::string enter_sequence(const TerminalCapabilities& caps, bool mouse);
 
 // The way back: mouse reporting and the keyboard modes off, cursor and keypad keys in normal
-// mode, plain colours, cursor shape reset and visible, autowrap on, the whole screen as the
-// scroll region, and the user's screen back (or, without an alternate screen, the program's
-// screen cleared).
-std::string leave_sequence(const TerminalCapabilities& caps);
+// mode, plain colours, the cursor visible (and its style reset, where the program has changed
+// it: cursor_styled), autowrap on, the whole screen as the scroll region, and the user's screen
+// back (or, without an alternate screen, the program's screen cleared).
+std::string leave_sequence(const TerminalCapabilities& caps, bool cursor_styled = false);
 
 // The original modes made raw: bytes as typed (Ctrl-C, Ctrl-S and Ctrl-Z included), no echo,
 // no translation of CR or output, one byte at a time.

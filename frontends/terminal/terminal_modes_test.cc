@@ -37,8 +37,14 @@ TEST(TerminalModes, LeavingUndoesEveryModeTheStartSets) {
   // is left. The user's screen comes back last, with every mode undone.
   EXPECT_GT(enter.find("\x1b[>1u"), enter.find("\x1b[?1049h"));
   EXPECT_EQ(leave.size() - leave.rfind("\x1b[?1049l"), std::string("\x1b[?1049l").size());
-  for (const char* also : {"\x1b[?1l", "\x1b>", "\x1b[0m", "\x1b[0 q"})
+  for (const char* also : {"\x1b[?1l", "\x1b>", "\x1b[0m"})
     EXPECT_NE(leave.find(also), std::string::npos) << also;
+  // The cursor's style is the user's unless the program changed it; then terminfo's Se.
+  EXPECT_EQ(leave.find(" q"), std::string::npos);
+  TerminalCapabilities with_se = xterm;
+  with_se.cursor_style_reset = "\x1b[2 q";
+  EXPECT_NE(leave_sequence(with_se, /*cursor_styled=*/true).find("\x1b[2 q"), std::string::npos);
+  EXPECT_EQ(leave_sequence(with_se, /*cursor_styled=*/false).find(" q"), std::string::npos);
   // The renderer's scroll region is not the shell's: the whole screen again, the cursor kept
   // where it was, before the user's screen comes back (a terminal without regions gets no such
   // code).

@@ -27,6 +27,10 @@ const char* g_enter = nullptr;
 size_t g_enter_size = 0;
 const char* g_leave = nullptr;
 size_t g_leave_size = 0;
+// The same with the cursor's style reset, taken once the program has changed the style.
+const char* g_leave_styled = nullptr;
+size_t g_leave_styled_size = 0;
+volatile sig_atomic_t g_cursor_styled = 0;
 volatile sig_atomic_t g_active = 0;
 int g_resize_write_fd = -1;
 
@@ -68,7 +72,11 @@ bool in_foreground() {
 void leave_terminal() {
   g_active = 0;
   if (!in_foreground()) return;
-  write_all(g_out_fd, g_leave, g_leave_size);
+  if (g_cursor_styled) {
+    write_all(g_out_fd, g_leave_styled, g_leave_styled_size);
+  } else {
+    write_all(g_out_fd, g_leave, g_leave_size);
+  }
   ::tcsetattr(g_in_fd, TCSANOW, &g_saved);
 }
 
@@ -143,7 +151,8 @@ TerminalSession::TerminalSession(int in_fd, int out_fd, const TerminalCapabiliti
     : in_fd_(in_fd),
       out_fd_(out_fd),
       enter_(enter_sequence(caps, mouse)),
-      leave_(leave_sequence(caps)) {
+      leave_(leave_sequence(caps)),
+      leave_styled_(leave_sequence(caps, /*cursor_styled=*/true)) {
   if (::tcgetattr(in_fd_, &saved_) != 0)
     throw std::system_error(errno, std::generic_category(), "tcgetattr");
   int pipe_fds[2];
@@ -160,6 +169,9 @@ TerminalSession::TerminalSession(int in_fd, int out_fd, const TerminalCapabiliti
   g_enter_size = enter_.size();
   g_leave = leave_.data();
   g_leave_size = leave_.size();
+  g_leave_styled = leave_styled_.data();
+  g_leave_styled_size = leave_styled_.size();
+  g_cursor_styled = 0;
   devices::install_fatal_handler(restore_from_signal, g_previous.data());
   struct sigaction winch {};
   winch.sa_handler = note_resize;
@@ -243,6 +255,8 @@ void TerminalSession::suspend() {
     note_redraw();
   }
 }
+
+void TerminalSession::note_cursor_styled() { g_cursor_styled = 1; }
 
 void TerminalSession::restore() {
   if (active_) {

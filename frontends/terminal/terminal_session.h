@@ -58,10 +58,12 @@ class TerminalSession {
   // leave_sequence, the saved termios, the signal handlers as they were. Runs once, at once:
   // nothing is waited for, and what the user has typed stays for the shell.
   void restore();
+  // The program has changed the cursor's style: the way back resets it (terminfo Se).
+  void note_cursor_styled();
 
  private:
   int in_fd_, out_fd_;
-  std::string enter_, leave_;
+  std::string enter_, leave_, leave_styled_;
   termios saved_{};
   bool active_ = false;
   int resize_read_fd_ = -1;

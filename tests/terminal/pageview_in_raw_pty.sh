@@ -62,6 +62,25 @@ case "$case" in
     has $'\e[<u\e[>4m' || fail "keyboard modes not undone"
     has $'\e[0;97;44m' || fail "no bright white on blue"
     lacks $'\e\\[c' || fail "a device attributes query"
+    # The cursor's style is the user's: never shown, it is never set, nor reset at the end.
+    lacks $'\e\\[[0-9]* q' || fail "a cursor style set or reset in a run that never showed the cursor"
+    ;;
+  cursor_style)
+    # A field shows the cursor in the PC's shape; the end puts back the style as terminfo's Se
+    # gives it (xterm's: steady block), not DECSCUSR 0.
+    run xterm-256color "sleep 0.5; printf s; sleep 0.3; printf '\033'; sleep 0.3; printf '\033'; sleep 0.2"
+    has 'rc=0' || { shown; fail "no exit status 0"; }
+    has $'\e[3 q' || fail "the field's cursor not in the PC's shape"
+    lacks $'\e\\[0 q' || fail "DECSCUSR 0 at the end"
+    [ "$(grep -aoE $'\e\\[[0-9]* q' "$work/out" | tail -n 1)" = $'\e[2 q' ] || fail "the style not reset with Se last"
+    ;;
+  mouse_release)
+    # A right click ends the program on its press; its release, reported 60 ms later, is taken
+    # before mouse reporting goes off, so the shell's next line holds only what was typed.
+    run xterm-256color "sleep 0.5; printf '\033[<2;40;12M'; sleep 0.06; printf '\033[<2;40;12m'; sleep 0.3; printf 'for-the-shell\n'"
+    has 'rc=0' || { shown; fail "no exit status 0"; }
+    lacks '2;40;12m' || { shown; fail "the release report reached the shell"; }
+    [ "$(grep -ac 'for-the-shell' "$work/out")" = 2 ] || { shown; fail "the shell did not get the line"; }
     ;;
   typed_ahead)
     # What is typed after ESC for the shell reaches the shell: the end neither reads nor waits.

@@ -384,6 +384,26 @@ case "$case" in
     [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after U+00DD"
     [ ! -e "$work/INFOTXT.TXT" ] || fail "an export file after n"
     ;;
+  gnu_screen)
+    # GNU screen in the pane, with its own defaults. While it reports the mouse, screen holds a
+    # lone ESC until the next key comes, so there the program leaves the mouse off and ESC
+    # closes the help. Its alternate screen is off: the end clears the screen, and the shell's
+    # next line starts at column 0.
+    command -v screen >/dev/null || { echo "SKIP ($case): no GNU screen (scripts/setup.sh installs it)"; exit 0; }
+    tm new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 \
+      "screen -q -c /dev/null sh $work/pane.sh $work $program"
+    until_true "the first page" page_from 0
+    [ "$(flags '#{mouse_any_flag}')" = 0 ] || fail "mouse reporting on under GNU screen"
+    tm send-keys -t 0 F1
+    until_true "the help" shows 'ESC: Return'
+    tm send-keys -t 0 Escape
+    until_true "the page after ESC in the help" page_from 0
+    tm send-keys -t 0 Escape
+    until_true "the program's end" ended
+    [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+    until_true "the shell's line at column 0" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -qx 'the shell after the program'"
+    ! shows 'ESC:Ende' || fail "the program's screen stays after its end"
+    ;;
   ctrl_c_kitty)
     # Under the kitty keyboard protocol Ctrl-C arrives as CSI 99;5u and still ends at once.
     start
