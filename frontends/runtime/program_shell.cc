@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "cp437/escaped_text.h"
 #include "devices/fatal_signals.h"
 #include "devices/host_devices.h"
 #include "frontends/runtime/command_line.h"
@@ -21,8 +22,11 @@ namespace {
 class Messages {
  public:
   explicit Messages(std::string name) : name_(std::move(name)) {}
+  // A message holds what came from outside (variables' values, file names, what a command
+  // said): escaped, none of it reaches the terminal as a control sequence.
   void say(const std::string& line) const {
-    std::fprintf(stderr, "%s: %s\n", name_.c_str(), line.c_str());
+    const std::string shown = cp437::escaped_text(name_ + ": " + line) + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
   }
 
  private:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/runtime/runtime_config.h"
 
+#include "cp437/escaped_text.h"
+
 namespace runtime {
 
 std::optional<RuntimeConfig> read_config(const char* video, const char* mouse, std::string& error) {
@@ -33,7 +35,8 @@ std::string program_name(const char* argv0, std::string_view fallback) {
   const std::string_view path(argv0);
   const size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  return name.empty() ? std::string(fallback) : std::string(name);
+  // The name goes into every message: whatever it holds, it cannot control the terminal.
+  return name.empty() ? std::string(fallback) : cp437::escaped_text(name);
 }
 
 }  // namespace runtime

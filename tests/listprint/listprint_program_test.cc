@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,30 @@ TEST_F(ListprintProgram, FileSizeLimitGivesOneLineOnStderrAndExitCode1) {
   EXPECT_EQ(done.out, CONSOLE);
   EXPECT_EQ(done.err, "listprint: out.prn: File too large\n");
   EXPECT_LT(read_file("out.prn").size(), expected_printout().size());
+}
+
+// What reaches stderr from outside (the program's name, a variable's value, what a command
+// said) holds no control sequence: an OSC that would retitle the terminal and a CSI that would
+// clear it show escaped.
+TEST_F(ListprintProgram, MessagesShowControlCharactersEscaped) {
+  const std::string name = "lp\x1b]0;owned\x07";
+  fs::create_symlink(program_, name);
+  struct Case {
+    std::map<std::string, std::optional<std::string>> env;
+    std::string err;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {{{"LESOMATIK_TEXT", "\x1b[2J"}},
+            "lp<U+001B>]0;owned<U+0007>: LESOMATIK_TEXT is \"<U+001B>[2J\"; it takes utf-8 or "
+            "dos\n"},
+           {{{"LESOMATIK_PRINTER", "|cat > /dev/null; printf '\\033[2Jgone\\233' >&2; exit 3"}},
+            "lp<U+001B>]0;owned<U+0007>: printer command \"cat > /dev/null; printf "
+            "'\\033[2Jgone\\233' >&2; exit 3\" exited with status 3: <U+001B>[2Jgone<9Bh>\n"},
+       }) {
+    const scratch::Finished done = scratch::run({"./" + name}, c.env, "j");
+    EXPECT_EQ(done.exit_code, c.env.count("LESOMATIK_TEXT") ? 2 : 1);
+    EXPECT_EQ(done.err, c.err);
+  }
 }
 
 TEST_F(ListprintProgram, PrinterCommandGetsTheBytesAndItsFailureIsTold) {

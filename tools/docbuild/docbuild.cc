@@ -7,6 +7,7 @@
 #include <new>
 #include <ostream>
 
+#include "cp437/escaped_text.h"
 #include "tools/docbuild/compiler.h"
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/image_builder.h"
@@ -91,7 +92,9 @@ void show(std::ostream& err, const DiagnosticList& errors, const DiagnosticList&
       return a->line != b->line ? a->line < b->line : a->column < b->column;
     });
   }
-  for (const Diagnostic* d : all) err << render(*d, source, encoding);
+  // A file name or an option's value may hold anything; the excerpts are escaped already.
+  for (const Diagnostic* d : all)
+    err << cp437::escaped_text(render(*d, source, encoding), /*keep_newlines=*/true);
   if (errors.dropped() > 0) {
     err << "docbuild: " << errors.dropped()
         << " more errors not shown (--max-errors 0 shows them all)\n";
@@ -118,17 +121,18 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     encoding = command.options.encoding;
     const BuildReport report = build(command.options, executable_dir);
     show(err, DiagnosticList(), report.warnings, report.source.get(), encoding);
-    for (const Diagnostic& note : report.notes) err << format(note) << '\n';
+    for (const Diagnostic& note : report.notes) err << cp437::escaped_text(format(note)) << '\n';
     return EXIT_DONE;
   } catch (const UsageError& e) {
-    err << "docbuild: error: " << e.what() << "\nTry 'docbuild --help' for more information.\n";
+    err << "docbuild: error: " << cp437::escaped_text(e.what())
+        << "\nTry 'docbuild --help' for more information.\n";
     return EXIT_USAGE;
   } catch (const BuildError& e) {
     show(err, e.list(), e.warnings(), e.source().get(), encoding);
   } catch (const std::bad_alloc&) {
     err << "docbuild: error: out of memory\n";
   } catch (const std::exception& e) {
-    err << "docbuild: error: " << e.what() << '\n';
+    err << "docbuild: error: " << cp437::escaped_text(e.what()) << '\n';
   }
   return EXIT_FAULT;
 }

@@ -50,6 +50,24 @@ TEST(Executable, BuildsAnImage) {
   EXPECT_EQ(ws.read("doc.img").size(), 45u + 6u);
 }
 
+// A file name and an option's value may hold escape sequences: they show escaped as the
+// document's own characters do in the excerpt.
+TEST(Executable, NamesAndValuesInMessagesShowControlCharactersEscaped) {
+  ScratchDir ws;
+  const std::string doc = ws.write("doc\x1b]0;owned\x07.txt", "a\x1b[2Jb\n");
+  const std::string shown = ws.path("doc<U+001B>]0;owned<U+0007>.txt");
+  Process p = run_executable(
+      ws, "--program pageview --target image -o '" + ws.path("doc.img") + "' '" + doc + "'");
+  EXPECT_EQ(p.status, 1);
+  EXPECT_EQ(p.err.find('\x1b'), std::string::npos) << p.err;
+  EXPECT_EQ(p.err.rfind(shown + ":1:2: error: control character U+001B", 0), 0u) << p.err;
+  EXPECT_NE(p.err.find("    1 | a<U+001B>[2Jb\n"), std::string::npos) << p.err;
+  p = run_executable(ws, "--program '\x1b[31mpageview'");
+  EXPECT_EQ(p.status, 2);
+  EXPECT_EQ(p.err.find('\x1b'), std::string::npos) << p.err;
+  EXPECT_NE(p.err.find("<U+001B>[31mpageview"), std::string::npos) << p.err;
+}
+
 TEST(Executable, DocumentFaultsExit1UsageFaultsExit2BothOnStderr) {
   ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "\xE2\x82\xAC\n");

@@ -5,10 +5,10 @@
 #include <wchar.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "cp437/cp437.h"
+#include "cp437/escaped_text.h"
 #include "docimage/document_image.h"
 #include "tools/docbuild/line_decoder.h"
 
@@ -25,22 +25,15 @@ int cells(char32_t c) {
   return width;
 }
 
-// Characters that change the direction of the text after them (they could make a line read
-// other than it is stored) or separate lines.
-bool turns_text(char32_t c) {
-  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-         (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
-}
-
 struct Piece {
   std::string text;
   int width;
 };
 
-Piece escaped(const char* format, unsigned value) {
-  char text[16];
-  const int n = std::snprintf(text, sizeof text, format, value);
-  return {text, n};
+// The escapes every message uses (cp437/escaped_text), each character one cell.
+Piece escaped(std::string text) {
+  const int width = static_cast<int>(text.size());
+  return {std::move(text), width};
 }
 
 Piece piece_of(char32_t c) {
@@ -50,13 +43,13 @@ Piece piece_of(char32_t c) {
     cp437::append_utf8(text, c);
     return {text, cells(c)};
   }
-  return escaped("<U+%04X>", static_cast<unsigned>(c));
+  return escaped(cp437::escaped_character(c));
 }
 
 }  // namespace
 
 bool printable(char32_t c) {
-  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || turns_text(c)) return false;
+  if (!cp437::harmless(c)) return false;
   return cells(c) > 0;
 }
 
@@ -74,10 +67,11 @@ std::string source_excerpt(std::string_view text, int line_number, int column, E
     if (encoding == Encoding::cp437) {
       // The anchors 00h and FFh show as nothing on the screen: here they are named.
       const uint8_t b = ch.byte;
-      pieces.push_back(b == 0x00 || b == 0xFF ? escaped("<%02Xh>", b)
+      pieces.push_back(b == 0x00 || b == 0xFF ? escaped(cp437::escaped_byte(b))
                                               : piece_of(b == TAB ? TAB : cp437::glyph(b)));
     } else {
-      pieces.push_back(ch.code_point ? piece_of(*ch.code_point) : escaped("<%02Xh>", ch.byte));
+      pieces.push_back(ch.code_point ? piece_of(*ch.code_point)
+                                     : escaped(cp437::escaped_byte(ch.byte)));
     }
   }
 
