@@ -45,8 +45,12 @@ start() {
 }
 
 # start_job: the same, as a job that an interactive shell with job control runs in the pane.
-start_job() {
-  tm new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 -e PS1='job-shell$ ' bash --norc --noprofile -i
+# start_job_with VAR=value: with that variable.
+start_job() { start_job_with; }
+start_job_with() {
+  local vars=()
+  [ $# = 0 ] || vars=(-e "$1")
+  tm new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 -e PS1='job-shell$ ' "${vars[@]}" bash --norc --noprofile -i
   until_true "the job shell's prompt" shows 'job-shell$'
   tm send-keys -t 0 -l "sh $work/pane.sh $work $program"
   tm send-keys -t 0 Enter
@@ -479,6 +483,26 @@ case "$case" in
     tm send-keys -t 0 Escape
     check_restored
     [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after ESC"
+    ;;
+  ctrl_z_printing)
+    # Ctrl-Z while a slow print command holds the print: fg shows the program's screen (the
+    # printer question it prints under) at once, not once the print is done.
+    start_job_with 'LESOMATIK_PRINTER=|sleep 4.1; cat > /dev/null'
+    until_true "the first page" page_from 0
+    tm send-keys -t 0 M-p
+    until_true "the printer question" shows 'Drucker bereit j/n'
+    tm send-keys -t 0 j
+    sleep 0.3
+    tm send-keys -t 0 C-z
+    until_true "the job shell's prompt" shows 'Stopped'
+    tm send-keys -t 0 -l fg
+    tm send-keys -t 0 Enter
+    until_true "the question again while the command sleeps" sh -c "$(declare -f tm screen); socket=$socket; screen | grep -q 'Drucker bereit j/n' && ! screen | grep -q Stopped"
+    pgrep -f 'sleep 4.1' >/dev/null || fail "the print was over before the screen came back"
+    until_true "the page after printing" page_from 0
+    tm send-keys -t 0 Escape
+    check_restored
+    [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
     ;;
   fatal_signals)
     # Every signal whose default action ends the process, sent from outside: the terminal as the
