@@ -13,7 +13,7 @@ namespace {
 class HostDevices : public emu::Devices {
  public:
   explicit HostDevices(const HostSettings& settings)
-      : printer_(settings.printer, settings.text), files_(settings.text) {}
+      : printer_(settings.printer, settings.text, settings.job_title), files_(settings.text) {}
 
   DosResult printer_write(const uint8_t* bytes, uint16_t count) override {
     return printer_.write(bytes, count, last_failure_);

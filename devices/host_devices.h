@@ -16,6 +16,7 @@ namespace devices {
 struct HostSettings {
   PrinterTarget printer{PrinterTarget::Kind::spooler, {}};  // LESOMATIK_PRINTER
   TextMode text = TextMode::utf8;                           // LESOMATIK_TEXT
+  std::string job_title = {};  // the spooler's title of a print job (lp -t); empty: lp's own
 };
 
 // From the variables' values (null: not set). On a value they do not take, error says which

@@ -19,6 +19,8 @@ namespace devices {
 
 namespace {
 
+constexpr char FORM_FEED = 0x0C;
+
 // The spooler's client as the shell would find it, or empty.
 std::string find_on_path(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -119,6 +121,7 @@ bool HostPrinter::start_job(std::string& failure) {
       // Called lp, as the user would call it: it names itself so in its messages.
       argv = {"lp", "-s", "-o", "document-format=text/plain;charset=utf-8", "-o", "cpi=12"};
       if (!target_.text.empty()) argv.insert(argv.end(), {"-d", target_.text});
+      if (!job_title_.empty()) argv.insert(argv.end(), {"-t", job_title_});
       break;
     }
   }
@@ -170,8 +173,21 @@ DosResult HostPrinter::write(const uint8_t* bytes, uint16_t count, std::string& 
       failure = *job_failure_;
       return {true, emu::DOS_ERROR_WRITE_FAULT};
     }
-    const std::string text =
-        encoder_->encode(std::string_view(reinterpret_cast<const char*>(bytes), count));
+    std::string_view data(reinterpret_cast<const char*>(bytes), count);
+    std::string with_held;
+    if (target_.kind == PrinterTarget::Kind::spooler) {
+      // Form feeds that end what is written so far wait for more: at the end they are dropped.
+      const size_t last = data.find_last_not_of(FORM_FEED);
+      if (last == std::string_view::npos) {
+        held_form_feeds_ += data.size();
+        return {false, count};
+      }
+      with_held.assign(held_form_feeds_, FORM_FEED);
+      with_held.append(data.substr(0, last + 1));
+      held_form_feeds_ = data.size() - last - 1;
+      data = with_held;
+    }
+    const std::string text = encoder_->encode(data);
     if (const int error = send(text)) {
       job_failure_ = write_failure(error);
       failure = *job_failure_;
@@ -208,6 +224,7 @@ std::optional<std::string> HostPrinter::end_job() {
   job_open_ = false;
   job_failure_.reset();
   encoder_.reset();
+  held_form_feeds_ = 0;
   return failure;
 }
 
@@ -218,6 +235,7 @@ void HostPrinter::drop_job() {
   job_open_ = false;
   job_failure_.reset();
   encoder_.reset();
+  held_form_feeds_ = 0;
 }
 
 }  // namespace devices

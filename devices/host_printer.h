@@ -26,8 +26,12 @@ std::optional<PrinterTarget> printer_target(const char* value, std::string& erro
 
 class HostPrinter {
  public:
-  // text: how a file, device or command gets the bytes; the spooler always gets UTF-8 text.
-  HostPrinter(PrinterTarget target, TextMode text) : target_(std::move(target)), text_(text) {}
+  // text: how a file, device or command gets the bytes; the spooler always gets UTF-8 text,
+  // under job_title where one is given. The spooler ends a job's last page itself: form feeds
+  // at the very end of a job are not sent to it (they would make a blank sheet), while a file,
+  // device or command gets every byte.
+  HostPrinter(PrinterTarget target, TextMode text, std::string job_title = {})
+      : target_(std::move(target)), text_(text), job_title_(std::move(job_title)) {}
   HostPrinter(const HostPrinter&) = delete;
   HostPrinter& operator=(const HostPrinter&) = delete;
   ~HostPrinter();  // a job still open is dropped: its command is ended, not waited for
@@ -53,6 +57,8 @@ class HostPrinter {
 
   PrinterTarget target_;
   TextMode text_;
+  std::string job_title_;
+  size_t held_form_feeds_ = 0;  // the spooler's: form feeds written last, sent if more follows
   bool job_open_ = false;
   std::optional<std::string> job_failure_;  // the reason of the job's first failed write
   std::optional<ChildCommand> command_;

@@ -12,6 +12,7 @@
 #include "cp437/escaped_text.h"
 #include "devices/fatal_signals.h"
 #include "devices/host_devices.h"
+#include "docimage/document_image.h"
 #include "frontends/runtime/command_line.h"
 #include "frontends/runtime/exit_report.h"
 #include "frontends/runtime/slot_document.h"
@@ -35,6 +36,20 @@ class Messages {
 
 // Only the programs with a screen read the display and mouse settings: listprint has neither.
 bool has_screen(SlotProgram program) { return program != SlotProgram::listprint; }
+
+// A print job's title for the spooler: the program's name, and the document's (the name its
+// text export takes) where the header gives one.
+std::string job_title(const std::string& program, const std::vector<uint8_t>& image) {
+  DocumentHeader header;
+  if (image.size() < HEADER_END) return program;
+  std::memcpy(&header, image.data() + HEADER_OFFSET, sizeof header);
+  std::string document;
+  for (const char ch : header.export_name) {
+    if (ch == '\0') break;
+    if (ch > ' ' && ch < 0x7F) document += ch;
+  }
+  return document.empty() ? program : program + " (" + document + ")";
+}
 
 // The machine's devices for one run, and the machine's own memory devices again afterwards.
 class HostDevicesAttached {
@@ -125,6 +140,8 @@ int run_shell(const RuntimeProgram& program, int argc, char** argv, const volati
     return EXIT_CANNOT_START;
   }
   config.text = device_settings->text;
+  devices::HostSettings settings = *device_settings;
+  settings.job_title = job_title(name, document->image);
   config.wheel_turns_pages = program.kind == SlotProgram::pageview;
   if (const auto refused = front_end.prepare(config)) {
     messages.say(*refused);
@@ -134,7 +151,7 @@ int run_shell(const RuntimeProgram& program, int argc, char** argv, const volati
   emu::Machine& machine = emu::machine();
   machine.reset(config.display, config.mouse);
   machine.load_image(std::move(document->image), document->records_start);
-  HostDevicesAttached devices(machine, *device_settings);
+  HostDevicesAttached devices(machine, settings);
   if (const auto refused = front_end.begin(machine)) {
     messages.say(*refused);
     return EXIT_CANNOT_START;

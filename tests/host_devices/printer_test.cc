@@ -360,12 +360,35 @@ TEST_F(PrinterTest, SpoolerGetsOneUtf8TextJobPerPrintCommandWhateverTheTextSetti
     devices->input_boundary();  // no job open: nothing is started
     EXPECT_FALSE(print(*devices, "drei\r\n").failed);
     EXPECT_TRUE(devices->finish().empty());
-    EXPECT_EQ(read_file("job0"), "für\r\n┌─┐\r\n\x0c") << text;
+    EXPECT_EQ(read_file("job0"), "für\r\n┌─┐\r\n") << text;  // the spooler ends the page
     EXPECT_EQ(read_file("job1"), "drei\r\n") << text;
     EXPECT_FALSE(std::filesystem::exists("job2"));
     EXPECT_EQ(read_file("args0"), "-s -o document-format=text/plain;charset=utf-8 -o cpi=12\n");
     for (const char* job : {"job0", "job1", "args0", "args1"}) std::filesystem::remove(job);
   }
+}
+
+// The spooler ends a job's last page itself: the form feeds that end a job are not sent (they
+// would make a blank sheet), those before more text are, in their place. A file gets them all.
+TEST_F(PrinterTest, SpoolerGetsNoFormFeedsAtTheEndAndTheJobsTitle) {
+  install_fake_lp();
+  devices::HostSettings settings;
+  settings.job_title = "listprint (PREISDR.TXT)";
+  auto devices = devices::make_host_devices(settings);
+  for (const char* part : {"a\x0c", "\x0c", "b\r\n", "\x0c", "\x0c\x0c"})
+    EXPECT_FALSE(print(*devices, part).failed) << part;
+  EXPECT_TRUE(devices->finish().empty());
+  EXPECT_EQ(read_file("job0"),
+            "a\x0c\x0c"
+            "b\r\n");
+  EXPECT_EQ(
+      read_file("args0"),
+      "-s -o document-format=text/plain;charset=utf-8 -o cpi=12 -t listprint (PREISDR.TXT)\n");
+
+  auto to_file = devices_for("out.prn", "dos");
+  for (const char* part : {"b\r\n", "\x0c", "\x0c\x0c"}) EXPECT_FALSE(print(*to_file, part).failed);
+  EXPECT_TRUE(to_file->finish().empty());
+  EXPECT_EQ(read_file("out.prn"), "b\r\n\x0c\x0c\x0c");
 }
 
 TEST_F(PrinterTest, SpoolerQueueIsNamedAfterTheAt) {

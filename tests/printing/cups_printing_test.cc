@@ -100,6 +100,22 @@ TEST_F(CupsPrinting, ListprintPrintsItsDocumentAsTextThroughTheQueuesFilter) {
   expect_printout_of(cups_->next_job(), "preisdr", cups_->log());
 }
 
+// The document fills one sheet: its form feeds at the end are the spooler's to give, not a
+// blank second page. The job is named after the program and its document.
+TEST_F(CupsPrinting, ListprintPrintsOneSheetUnderItsOwnTitle) {
+  const scratch::Finished done = listprint();
+  EXPECT_EQ(done.exit_code, 0) << done.err;
+  const std::string job = cups_->next_job();
+  ASSERT_FALSE(job.empty()) << cups_->log();
+  std::string why;
+  const auto pages = printing::pdf_pages(job, why);
+  ASSERT_TRUE(pages) << why;
+  EXPECT_EQ(pages->size(), 1u);
+  // The queue's driver names the job in the printer's own words.
+  EXPECT_NE(job.find("JOB NAME = \"listprint (PREISDR.TXT)\""), std::string::npos)
+      << job.substr(0, 400);
+}
+
 TEST_F(CupsPrinting, PageviewPrintsTheDocumentWithAltP) {
   auto pane = pageview_printing();
   if (!pane) GTEST_SKIP() << "tmux cannot start here";
