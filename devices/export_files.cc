@@ -21,6 +21,15 @@ std::string reason(const std::string& name, int error) {
   return name + ": " + std::strerror(error);
 }
 
+// A directory that has been removed (the user's shell may still stand in it) takes no file:
+// the kernel's answer (EPERM, ENOENT) would not say why.
+const std::string REMOVED_DIRECTORY = "the current directory has been removed";
+
+bool directory_removed(int dir_fd) {
+  struct stat info;
+  return fstat(dir_fd, &info) == 0 && info.st_nlink == 0;
+}
+
 }  // namespace
 
 bool plain_file_name(const std::string& name) {
@@ -44,6 +53,9 @@ DosResult ExportFiles::create(const char* raw_name, std::string& failure) {
     ::close(dir_fd);
     return {true, code};
   };
+
+  if (directory_removed(dir_fd))
+    return refuse(REMOVED_DIRECTORY + "; nothing created", dos_create_error(ENOENT));
 
   bool replacing = false;
   mode_t mode = 0666;
@@ -111,9 +123,11 @@ DosResult ExportFiles::close(uint16_t handle, std::string& failure) {
   const std::string rest = file.encoder.finish();
   int error = file.file.write(rest.data(), rest.size());
   if (error == 0) error = file.file.commit();
+  const bool removed = error != 0 && directory_removed(file.dir_fd);
   discard(file);
   if (error != 0) {
-    failure = reason(file.name, error);
+    failure =
+        removed ? file.name + ": " + REMOVED_DIRECTORY + "; not written" : reason(file.name, error);
     return {true, dos_write_error(error)};
   }
   return {false, 0};

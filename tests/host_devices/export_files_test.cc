@@ -121,6 +121,32 @@ TEST_F(ExportFilesTest, ReadOnlyDirectoryFailsTheCreate) {
   EXPECT_EQ(devices_->last_failure(), "INFOTXT.TXT: Permission denied");
 }
 
+// The user's shell may stand in a directory that has since been removed: the failure says so,
+// whether it was gone before the export began or went while it was written.
+TEST_F(ExportFilesTest, RemovedDirectoryIsNamedAsTheCause) {
+  for (const bool during : {false, true}) {
+    SCOPED_TRACE(during ? "removed while writing" : "removed before");
+    const fs::path gone = dir_.path() / "gone";
+    fs::create_directory(gone);
+    ASSERT_EQ(chdir(gone.c_str()), 0);
+    if (!during) fs::remove(gone);
+    const DosResult created = devices_->file_create("INFOTXT.TXT", 0);
+    if (during) {
+      ASSERT_FALSE(created.failed) << devices_->last_failure();
+      EXPECT_FALSE(write_text(*devices_, created.value, "Zeile\r\n").failed);
+      fs::remove(gone);
+      EXPECT_TRUE(devices_->file_close(created.value).failed);
+      EXPECT_EQ(devices_->last_failure(),
+                "INFOTXT.TXT: the current directory has been removed; not written");
+    } else {
+      EXPECT_TRUE(created.failed);
+      EXPECT_EQ(devices_->last_failure(),
+                "INFOTXT.TXT: the current directory has been removed; nothing created");
+    }
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+  }
+}
+
 TEST_F(ExportFilesTest, ReadOnlyFilesystemFailsTheCreate) {
   // Root writes a read-only directory anyway, but not a read-only mount.
   fs::create_directory("ro");
