@@ -35,7 +35,9 @@ class Page {
     this.module = await WebAssembly.compile(await moduleBytes(document.getElementById('lesomatik-module')));
     this.shell = await ShellParts.load(this.module);
     const shell = this.shell;
-    const settings = shell.settings(params.get('video'), params.get('mouse'), params.get('text'));
+    // ?mouse=pc: the mouse as on the PC, its right button the program's ESC.
+    const pcMouse = params.get('mouse') === 'pc';
+    const settings = shell.settings(params.get('video'), pcMouse ? 'on' : params.get('mouse'), params.get('text'));
     if (settings.refusal) return this.fail(settings.refusal);
     this.settings = settings;
 
@@ -59,9 +61,20 @@ class Page {
       (attribute, mono, blink) => shell.look(attribute, mono, blink));
     this.devices = new PageDevices(document.getElementById('printout'), shell, settings.dosBytes);
     this.input = new PageInput(this.screen, document.getElementById('keys'), document.getElementById('typing'),
-      this.program, this, settings.mouse, shell.keys(this.program));
+      this.program, this, settings.mouse, pcMouse, shell.keys(this.program));
+    this.input.focus();
+    document.getElementById('to-screen').addEventListener('click', () => {
+      window.scrollTo(0, 0);
+      this.input.focus();
+    });
     document.getElementById('restart').addEventListener('click', () => this.start());
     await this.start();
+  }
+
+  // A field is typed: the program shows its cursor only then.
+  midPrompt() {
+    const run = this.current();
+    return run !== null && ((run.ex.machine_cursor() >> 16) & 0x20) === 0;
   }
 
   current() {

@@ -35,6 +35,10 @@ std::string with_page_names(std::string message) {
     if (message.rfind(variable, 0) == 0)
       message = parameter + message.substr(std::string(variable).size());
   }
+  // The page's mouse has a third setting: as on the PC, its right button the program's ESC.
+  const std::string two = "; it takes on or off";
+  if (message.rfind("mouse=", 0) == 0 && message.find(two) != std::string::npos)
+    message.replace(message.find(two), two.size(), "; it takes on, off or pc");
   return message;
 }
 

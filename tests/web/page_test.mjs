@@ -181,9 +181,9 @@ async function topLine(page, lines) {
   return matches[0];
 }
 
-test('the mouse: held left button, motion by rows, the wheel, the right button', async () => {
+test('the mouse as on the PC: held left button, motion by rows, the wheel, the right button', async () => {
   const lines = shownLines('preise');
-  const page = await open(pageFile('listview'));
+  const page = await open(pageFile('listview'), '?mouse=pc');
   const box = await page.locator('#screen').boundingBox();
   const x = box.x + box.width / 2;
   const y = box.y + box.height / 2;
@@ -414,7 +414,7 @@ test('a page without a document, with a damaged one, or with a setting it does n
     { file: damagedPage(), query: '', says: /the document in this program is damaged \(its header counts 56 lines/ },
     { file: join(BUILD, 'lib', 'lesomatik', 'web', 'pageview.html'), query: '', says: /docbuild/ },
     { file: pageFile('listview'), query: '?video=vga', says: /video="vga"; it takes ega-colour/ },
-    { file: pageFile('listview'), query: '?mouse=maybe', says: /mouse="maybe"; it takes on or off/ },
+    { file: pageFile('listview'), query: '?mouse=maybe', says: /mouse="maybe"; it takes on, off or pc/ },
     { file: pageFile('listview'), query: '?text=latin1', says: /text="latin1"; it takes utf-8 or dos/ },
   ];
   for (const c of cases) {
@@ -475,4 +475,66 @@ test('a browser without what the page uses says which it needs and shows the tex
   assert.equal(await page.evaluate(() => window.lesomatik.state), 'unsupported');
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('a browser reader\'s mouse: the focusing click, the wheel by pages, the right button the browser\'s', async () => {
+  const lines = shownLines('info');
+  const page = await open(pageFile('pageview-info'));
+  const box = await page.locator('#screen').boundingBox();
+  const x = box.x + box.width / 2;
+  const y = box.y + box.height / 2;
+  await page.evaluate(() => document.activeElement.blur()); // the focus is elsewhere
+  await page.mouse.click(x, y);
+  await settle(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', 'the click gave the focus');
+  await page.keyboard.press('PageDown');
+  await settle(page);
+  assert.equal(await rowText(page, 0), lines[24], 'a click then PgDn: page 2');
+  await page.mouse.wheel(0, 100);
+  await settle(page);
+  assert.equal(await rowText(page, 0), lines[48], 'a notch down: PgDn');
+  await page.mouse.wheel(0, -100);
+  await settle(page);
+  assert.equal(await rowText(page, 0), lines[24], 'a notch up: PgUp');
+  await page.evaluate(() => {
+    document.addEventListener('contextmenu', (e) => (window.menuRefused = e.defaultPrevented));
+  });
+  await page.mouse.click(x, y, { button: 'right' });
+  await settle(page);
+  assert.equal(await page.evaluate(() => window.menuRefused), false, 'the browser\'s menu opens');
+  assert.equal(await page.evaluate(() => window.lesomatik.state), 'waiting');
+  await page.context().close();
+});
+
+test('Tab moves between the screen and the buttons; Enter on a button is its action only', async () => {
+  const page = await open(pageFile('pageview-info'));
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
+  assert.equal(await focused(), 'typing');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'F1 Hilfe');
+  await page.keyboard.press('Enter');
+  await settle(page);
+  assert.match((await rowsShown(page)).join('\n'), /Lesomatik\s+Hilfe/, 'the help stays open: Enter was the button\'s');
+  const waits = await page.evaluate(() => window.lesomatik.waits);
+  for (let i = 0; i < 20 && (await focused()) !== 'to-screen'; ++i) await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'to-screen', 'Tab goes on past the buttons: no trap');
+  await page.keyboard.press('Shift+Tab');
+  assert.notEqual(await focused(), 'to-screen');
+  await page.keyboard.press('Enter'); // back to the program's screen by the button before it
+  assert.equal(await page.evaluate(() => window.lesomatik.waits) - waits <= 1, true);
+  await page.context().close();
+});
+
+// A dead key (¨ then u on a US-international keyboard) composes ü in the screen's field, as an
+// input method does: it reaches the search.
+test('a composed umlaut reaches the search field', async () => {
+  const page = await open(pageFile('pageview-info'));
+  await page.keyboard.press('s');
+  await settle(page);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.imeSetComposition', { text: '\u00a8', selectionStart: 1, selectionEnd: 1 });
+  await cdp.send('Input.insertText', { text: '\u00fc' });
+  await settle(page);
+  assert.match(await rowText(page, 24), /:\u00fc /, 'ü in the field of the prompt');
+  await page.context().close();
 });

@@ -167,7 +167,8 @@ class Browser : public testing::Environment {
       for (const scenarios::Step& step : scenario.steps) steps.push_back(actions_of(step, subject));
       const fs::path page = page_of(*c.source, subject);
       std::string query = "?video=" + video_name(scenario.display) + "&text=dos";
-      if (!scenario.mouse) query += "&mouse=off";
+      // The mouse as on the PC, its right button ESC as in the terminal.
+      query += scenario.mouse ? "&mouse=pc" : "&mouse=off";
       // The first page of each program, once: a delivery's first scenario.
       json screenshot = nullptr;
       const std::string program(docbuild::program_name(subject.program));
