@@ -4,6 +4,11 @@
 // after the other when the reader starts it again.
 
 const STATUS_ROW = 24;
+// The document header's bytes in the image: the colours of the text and the status row, and the
+// markup pairs (attribute, then character).
+const HEADER_TEXT_ATTR = 5;
+const HEADER_STATUS_ATTR = 6;
+const HEADER_PAIRS = 7; // PAGE_LINES: text_view.js
 
 class Page {
   constructor() {
@@ -52,6 +57,9 @@ class Page {
     const refusal = shell.check(this.program, this.image, this.recordsStart);
     if (refusal) return this.fail(refusal);
 
+    this.textView = new TextView(document.getElementById('text-view'));
+    this.lastTop = null;
+    this.lastHit = '';
     this.glyphs = shell.glyphs;
     this.bytes = new Map();
     this.glyphs.forEach((g, b) => {
@@ -86,6 +94,7 @@ class Page {
   }
 
   async start() {
+    if (document.activeElement === document.getElementById('restart')) this.input.focus();
     this.endedBar.hidden = true;
     this.exit = null;
     this.consoleLog = [];
@@ -107,13 +116,43 @@ class Page {
       fileClose: (handle) => devices.fileClose(handle),
     });
     this.run = run;
+    const back = this.lastTop;
+    this.lastTop = null;
     await run.start(this.image, this.recordsStart, this.settings.display, this.settings.mouse);
+    if (this.runs > 1 && back) this.returnTo(back);
+  }
+
+  // After a new start, back to the page the reader had: pageview jumps to its page by number,
+  // listview pages and scrolls there.
+  returnTo(top) {
+    const run = this.current();
+    if (!run) return;
+    const { PageDown, ArrowDown } = this.input.hostKeys.scanCodes;
+    const key = (bytes) => (ex) => bytes.forEach((b) => ex.machine_key(b));
+    if (this.program === 'pageview') {
+      const digits = [...String(Math.floor(top / PAGE_LINES) + 1)].map((d) => d.charCodeAt(0));
+      // A digit opens the field (and is not entered), then the number and Enter, a key a wait.
+      run.queueForWaits([0x30, ...digits, 0x0d].map((b) => key([b])));
+    } else if (this.program === 'listview') {
+      const steps = [...Array(Math.floor(top / PAGE_LINES)).fill([0, PageDown]),
+        ...Array(top % PAGE_LINES).fill([0, ArrowDown])];
+      run.queueForWaits(steps.map(key));
+    }
+  }
+
+  // The attribute the program marks a hit in, or null where a colour of the text has it too.
+  hitAttribute(mono) {
+    const image = this.image;
+    const hit = mono ? 0xf0 : image[HEADER_STATUS_ATTR] | 0x08;
+    const taken = [image[HEADER_TEXT_ATTR], image[HEADER_PAIRS], image[HEADER_PAIRS + 2], image[HEADER_PAIRS + 4]];
+    return taken.includes(hit) ? null : hit;
   }
 
   // The program waits: the screen, the text for screen readers and the bell catch up.
   show(run) {
     const ex = run.ex;
     const cursor = ex.machine_cursor();
+    this.screen.hitAttribute = this.hitAttribute(ex.machine_monochrome() === 1);
     this.screen.update(run.view(ex.machine_video(), 4000), {
       visible: ((cursor >> 16) & 0x20) === 0,
       row: cursor & 0xff,
@@ -125,23 +164,37 @@ class Page {
     const said = run.view(ex.machine_console(), ex.machine_console_size()).slice();
     ex.machine_console_clear();
     this.consoleLog.push(...said);
-    this.announce(said);
     const bells = ex.machine_bells();
+    this.announce(said, bells > this.bells);
     if (bells > this.bells) this.bell();
     this.bells = bells;
     ++this.waits;
     this.timeFrame();
   }
 
-  // The questions, prompts and help the program writes, and the status row when it changes.
-  announce(said) {
+  // What changed, in words: the questions, prompts and help the program writes; a failed
+  // search (its bell); a hit, with its line; the page now shown; else the status row when it
+  // changes. The hit is marked in the text view too.
+  announce(said, bellRang) {
     // Frames and shades are read out as what they are, not as text: they are left out.
     const plain = (t) => t.replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim();
     const text = plain(this.shell.encode(TEXT_FORMS.printer, said.filter((b) => b !== 0x07)));
     const status = plain(this.screen.rowString(STATUS_ROW));
-    if (text.replace(/\s/g, '').length >= 2) this.live.textContent = text;
-    else if (status !== this.lastStatus) this.live.textContent = status;
+    const rows = Array.from({ length: STATUS_ROW }, (_, row) => this.screen.rowString(row));
+    const top = this.textView.topLine(rows);
+    const hit = top === null ? null : this.screen.hit();
+    const hitKey = hit ? `${top + hit.row}:${hit.from}` : '';
+    if (hitKey !== this.lastHit) this.textView.markHit(hit ? top + hit.row : null, hit?.from, hit?.to);
+    let words = null;
+    if (text.replace(/\s/g, '').length >= 2) words = text;
+    else if (bellRang) words = 'nicht gefunden';
+    else if (hit && hitKey !== this.lastHit) words = `gefunden: ${plain(rows[hit.row])}`;
+    else if (top !== null && top !== this.lastTop) words = this.textView.where(top);
+    else if (status !== this.lastStatus) words = status;
+    if (words !== null) this.live.textContent = words;
     this.lastStatus = status;
+    this.lastHit = hitKey;
+    if (top !== null) this.lastTop = top;
   }
 
   bell() {
@@ -180,9 +233,11 @@ class Page {
     this.exit = { code, byBreak };
     this.devices.finish();
     const report = this.shell.exitReport(this.program, code);
-    document.getElementById('ended-text').textContent =
-      [`Programm beendet (Status ${report.status}).`, ...report.lines].join(' ');
+    const words = [`Programm beendet (Status ${report.status}).`, ...report.lines].join(' ');
+    document.getElementById('ended-text').textContent = words;
+    this.live.textContent = words;
     this.endedBar.hidden = false;
+    document.getElementById('restart').focus({ preventScroll: true });
   }
 
   // After the end, Enter starts the program again.

@@ -54,6 +54,7 @@ class ScreenView {
       this.rows.push(div);
     }
     this.rowText = new Array(ROWS).fill(null);
+    this.hitAttribute = null; // the attribute of a search hit, null where it cannot be told
     this.cells = new Uint8Array(CELLS * 2);
     this.drawn = new Int32Array(CELLS).fill(-1); // what each cell shows: -1 unknown
     this.looks = null;
@@ -243,13 +244,49 @@ class ScreenView {
     return text.trimEnd();
   }
 
+  // The text layer: each row's text, a search hit in it marked, and a row of frames and blocks
+  // alone hidden from screen readers, which would read its glyphs out one by one.
   updateText() {
     for (let row = 0; row < ROWS; ++row) {
       const text = this.rowString(row);
-      if (text === this.rowText[row]) continue;
-      this.rowText[row] = text;
-      this.rows[row].textContent = text;
+      const hit = row < ROWS - 1 ? this.hitIn(row) : null;
+      const key = hit ? `${text}\u0000${hit[0]},${hit[1]}` : text;
+      if (key === this.rowText[row]) continue;
+      this.rowText[row] = key;
+      const div = this.rows[row];
+      if (hit) {
+        const mark = document.createElement('mark');
+        mark.textContent = text.slice(hit[0], hit[1]);
+        div.replaceChildren(text.slice(0, hit[0]), mark, text.slice(hit[1]));
+      } else {
+        div.textContent = text;
+      }
+      const shapesOnly = /[\u2500-\u259f]/.test(text) && !/[^\s\u2500-\u259f]/.test(text);
+      if (shapesOnly) div.setAttribute('aria-hidden', 'true');
+      else div.removeAttribute('aria-hidden');
     }
+  }
+
+  // The columns [from, to) of the first run of cells in the hit's attribute in a row, or null.
+  hitIn(row) {
+    if (this.hitAttribute === null || this.hitAttribute === undefined) return null;
+    let from = -1;
+    let column = 0;
+    for (; column < COLUMNS; ++column) {
+      const hit = this.cells[2 * (row * COLUMNS + column) + 1] === this.hitAttribute;
+      if (hit && from < 0) from = column;
+      else if (!hit && from >= 0) break;
+    }
+    return from < 0 ? null : [from, column];
+  }
+
+  // The search hit on the page (rows 0 to 23): { row, from, to }, or null.
+  hit() {
+    for (let row = 0; row < ROWS - 1; ++row) {
+      const columns = this.hitIn(row);
+      if (columns) return { row, from: columns[0], to: columns[1] };
+    }
+    return null;
   }
 
   // The row of the screen at a point of the page (clientY), 0 to 24.

@@ -156,14 +156,27 @@ test('attributes show the PC colours, bright backgrounds and the monochrome adap
   }
 });
 
-test('the live region says the status row, then each question', async () => {
+test('the live region says what changed: the page, a hit, a failed search, each question', async () => {
   const page = await open(pageFile('pageview-info'));
   const live = () => page.evaluate(() => document.getElementById('live').textContent);
-  assert.match(await live(), /^ESC:Ende F1:Hilfe S:Suche/);
-  await page.keyboard.press('Alt+KeyP');
+  const type = async (keys) => {
+    for (const key of keys) await page.keyboard.press(key);
+    await settle(page);
+  };
+  assert.equal(await live(), 'Seite 1 von 22');
+  await type(['PageDown']);
+  assert.equal(await live(), 'Seite 2 von 22');
+  await type(['Home', 's', ...'kassenbuch', 'Enter']);
+  assert.match(await live(), /^gefunden: .*WUPPO Kassenbuch 2\.5/);
+  // The hit is marked in the text layer and in the text view, not by colour alone.
+  assert.equal(await page.locator('#screen-text mark').textContent(), 'Kassenbuch');
+  assert.equal(await page.locator('#text-view mark').textContent(), 'Kassenbuch');
+  await type(['s', ...'qqqxxq', 'Enter']);
+  assert.equal(await live(), 'nicht gefunden');
+  assert.equal(await page.locator('#text-view mark').count(), 0);
+  await type(['Alt+KeyP']);
   assert.equal(await live(), 'Drucker bereit j/n :');
-  await page.keyboard.press('n');
-  await page.keyboard.press('F1');
+  await type(['n', 'F1']);
   assert.match(await live(), /Lesomatik Hilfe S, F7 : Suche Ausdruck/);
   assert.doesNotMatch(await live(), /[┌│─]/);
   await page.context().close();
@@ -293,9 +306,11 @@ test('Shift and the mouse (or the mouse alone, with no mouse driver) select the 
   await plain.context().close();
 });
 
-test('ESC leaves the screen as DOS does; Enter starts the program again', async () => {
+test('ESC leaves the screen as DOS does; Enter starts the program again on the page shown', async () => {
   const lines = shownLines('info');
   const page = await open(pageFile('pageview-info'));
+  await page.keyboard.press('PageDown');
+  await page.keyboard.press('PageDown');
   await page.keyboard.press('Escape');
   await settle(page);
   assert.deepEqual(await page.evaluate(() => window.lesomatik.exit), { code: 0, byBreak: false });
@@ -306,9 +321,24 @@ test('ESC leaves the screen as DOS does; Enter starts the program again', async 
   await page.keyboard.press('Enter');
   await settle(page);
   assert.equal(await page.evaluate(() => window.lesomatik.runs), 2);
-  assert.equal(await rowText(page, 0), lines[0]);
+  assert.equal(await rowText(page, 0), lines[48], 'back on page 3');
   assert.equal(await page.locator('#ended').isVisible(), false);
   await page.context().close();
+});
+
+test('the end and its restart are in view wherever the window is', async () => {
+  for (const [width, height] of [[1366, 768], [844, 390], [1920, 1080], [390, 844]]) {
+    const page = await open(pageFile('listview'), '', { viewport: { width, height } });
+    await page.keyboard.press('Escape');
+    await settle(page);
+    for (const part of ['#ended-text', '#restart']) {
+      const box = await page.locator(part).boundingBox();
+      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= width && box.y + box.height <= height,
+        `${width}x${height}: ${part} at ${JSON.stringify(box)}`);
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'restart');
+    await page.context().close();
+  }
 });
 
 test('Alt-D gives the export as a download under its name, UTF-8 or the DOS bytes', async () => {
