@@ -62,7 +62,8 @@ std::string help(SlotProgram program, std::string_view name) {
   if (program != SlotProgram::listprint) {
     text.append(
         "  LESOMATIK_VIDEO    the display: ega-colour (the default), ega-mono, cga, mda\n"
-        "  LESOMATIK_MOUSE    off: no mouse; the terminal keeps it\n");
+        "  LESOMATIK_MOUSE    off: no mouse; the terminal keeps it; on: the mouse also\n"
+        "                     under GNU screen, which holds ESC while it reports it\n");
   }
   if (program != SlotProgram::listprint) {
     text.append(
@@ -71,6 +72,12 @@ std::string help(SlotProgram program, std::string_view name) {
         "an 80x24 window) F12 shows the page's last row until the next key");
     text.append(program == SlotProgram::pageview ? ", and so does\na search hit in it. " : ".\n");
     text.append("Smaller: a notice (in tmux, tmux set status off makes room).\n");
+    if (program == SlotProgram::pageview) {
+      text.append(
+          "Under tmux or GNU screen, where xterm sends Alt-P as U+00F0 and Alt-D as U+00E4\n"
+          "(8-bit meta), those characters are Alt while a page is read, and text in a\n"
+          "prompt.\n");
+    }
   }
   text.append(program == SlotProgram::listprint
                   ? "\nThe program needs nothing but a terminal, or its input piped. "
