@@ -23,11 +23,11 @@ packages=(
 # The runtimes for 64-bit ARM: Debian's cross compiler, that machine's libraries through
 # multiarch (GoogleTest for the cross build's configure step), and the user-mode emulator the
 # tests run them under. The manuals (scdoc, checked with groff and man) and the package (cpack
-# asks dpkg-shlibdeps for docbuild's dependencies).
+# asks dpkg-shlibdeps for docbuild's dependencies; lintian checks them as a distribution would).
 delivery_packages=(
   g++-aarch64-linux-gnu qemu-user-static
   libncurses-dev libncurses-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
-  scdoc groff-base man-db dpkg-dev
+  scdoc groff-base man-db dpkg-dev lintian
 )
 packages+=("${delivery_packages[@]}")
 # The web pages: clang's wasm32 target with the WASI C library and libc++, binaryen's wasm-opt

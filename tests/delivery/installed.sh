@@ -13,8 +13,12 @@ arch=$(uname -m)
 
 case $how in
   install)
-    DESTDIR=$work/dest cmake --install "$build" --prefix /opt/lesomatik >"$work/install.log"
+    DESTDIR=$work/dest cmake --install "$build" --prefix /opt/lesomatik --strip >"$work/install.log"
     tree=$work/dest/opt/lesomatik
+    [ "$(readelf -S "$tree/bin/docbuild" | grep -c '\.symtab')" = 0 ] || fail "--strip left docbuild unstripped"
+    # The relink objects keep the symbols a link needs.
+    [ "$(nm "$tree/lib/lesomatik/relink/$arch/listprint.o" | grep -c ' T main$')" = 1 ] ||
+      fail "relink/$arch/listprint.o has lost its symbols"
     # The delivered programs only when asked for.
     [ ! -e "$tree/bin/pageview-info" ] || fail "the deliveries were installed without being asked for"
     DESTDIR=$work/deliveries cmake --install "$build" --prefix /usr --component deliveries \
@@ -28,12 +32,14 @@ case $how in
   package)
     (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log") ||
       { cat "$work/cpack.log" >&2; fail "cpack"; }
-    deb=$(ls "$work"/pkg/*.deb)
+    deb=$(ls "$work"/pkg/lesomatik_*.deb)
     [ "$(dpkg-deb -f "$deb" Package)" = lesomatik ] || fail "package name $(dpkg-deb -f "$deb" Package)"
     [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
       fail "architecture $(dpkg-deb -f "$deb" Architecture)"
     dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no dependency on libc6: $(dpkg-deb -f "$deb" Depends)"
-    dpkg-deb -x "$deb" "$work/root"
+    # Every package unpacked into one root, as installing them all would: another machine's
+    # runtimes come in a package of their own.
+    for each in "$work"/pkg/*.deb; do dpkg-deb -x "$each" "$work/root"; done
     tree=$work/root/usr
     ;;
   *) fail "no such way: $how" ;;
@@ -42,7 +48,8 @@ esac
 for file in bin/docbuild lib/lesomatik/"$arch"/{pageview,listview,listprint} \
             lib/lesomatik/dos/{pageview,listview,listprint}.bin \
             lib/lesomatik/relink/"$arch"/{pageview.o,listview.o,listprint.o,LINK} \
-            share/man/man1/{docbuild,lesomatik,pageview,listview,listprint}.1; do
+            share/man/man1/{docbuild,lesomatik,pageview,listview,listprint}.1.gz \
+            share/doc/lesomatik/{LICENSE,NOTICE} share/doc/lesomatik/third-party/glibc.copyright; do
   [ -f "$tree/$file" ] || fail "no $file in the installed tree"
 done
 [ -x "$tree/bin/docbuild" ] || fail "docbuild is not executable"
