@@ -18,6 +18,9 @@ namespace docbuild {
 
 enum class Program { pageview, listview, listprint };
 enum class Encoding { utf8, cp437, latin1, windows1252 };
+// What the column of a message counts: display columns as gcc does (a character's cells, a TAB
+// to the next stop of 8), or bytes, for editors that count those.
+enum class ColumnUnit { display, byte };
 // What a TAB of a text document becomes: blanks to the next tab stop of 8 on the screen, as the
 // author's editor showed it, or a TAB byte, which the programs show as 8 blanks wherever it stands.
 enum class Tabs { expand, keep };
@@ -54,6 +57,7 @@ struct BuildOptions {
   size_t max_errors = DEFAULT_MAX_ERRORS;  // 0: all
   bool replace = false;  // a character outside code page 437 becomes its plain form
   bool werror = false;   // a warning fails the build as an error does
+  ColumnUnit column_unit = ColumnUnit::display;
   std::optional<unsigned> expect_lines;
   uint8_t text_attr = DEFAULT_TEXT_ATTR;
   uint8_t status_attr = DEFAULT_STATUS_ATTR;

@@ -115,14 +115,14 @@ const DocumentCase kDocumentCases[] = {
     {"TabsKeptCountEight",
      {"--program", "pageview", "--tabs", "keep"},
      repeat("\t", 10) + "x\n",
-     "DOC:1:11: error: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup "
+     "DOC:1:81: error: line is 81 cells wide; at most 80 fit on the screen (TAB counts 8, markup "
      "0)\n"
-     "DOC:1:11: note: --wrap breaks lines that are too wide at word boundaries\n"},
+     "DOC:1:81: note: --wrap breaks lines that are too wide at word boundaries\n"},
     // 9 TABs, 7 letters and 50 markup characters: 79 cells, but 129 bytes of plain text.
     {"PlainTextPast128",
      {"--program", "pageview", "--tabs", "keep"},
      repeat("\t", 9) + "xxxxxxx" + repeat("\xCE\xB1", 50) + "\n",
-     "DOC:1:66: error: line is 129 bytes long once TABs are expanded; at most 128 fit the line "
+     "DOC:1:129: error: line is 129 bytes long once TABs are expanded; at most 128 fit the line "
      "buffer\n"},
     {"MarkupOfOtherPairsIsNotFree",
      {"--program", "pageview", "--markup", "1=20,41"},
@@ -160,9 +160,9 @@ const DocumentCase kDocumentCases[] = {
     {"ListprintLongerThan80",
      {"--program", "listprint", "--tabs", "keep"},
      repeat("\t", 9) + repeat("-", 9) + "\n",
-     "DOC:1:18: error: line is 81 bytes long once TABs are expanded; listprint prints at most "
+     "DOC:1:81: error: line is 81 bytes long once TABs are expanded; listprint prints at most "
      "80\n"
-     "DOC:1:18: note: --wrap breaks lines that are too wide at word boundaries\n"},
+     "DOC:1:81: note: --wrap breaks lines that are too wide at word boundaries\n"},
     {"ImageReaches64K",
      {"--program", "listview"},
      image_of_size(65280),

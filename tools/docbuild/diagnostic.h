@@ -29,7 +29,7 @@ struct Diagnostic {
 
   std::string file;  // empty for a fault in the options
   int line = 0;      // 1-based; 0 when the fault concerns no one place of the file
-  int column = 0;    // 1-based character position in the line
+  int column = 0;    // 1-based character position in the line (render() shows it as gcc does)
   std::string message;
   Severity severity = Severity::error;
   std::vector<std::string> notes;  // suggestions for the same place, shown after the message
@@ -41,8 +41,15 @@ struct Diagnostic {
 std::string format(const Diagnostic& d);
 
 // d as a compiler shows it: format(d), the source line with a caret when d has a place in
-// source (the bytes of d.file, read in encoding), then each note at the same place.
-std::string render(const Diagnostic& d, const std::string* source, Encoding encoding);
+// source (the bytes of d.file, read in encoding), then each note at the same place. With a
+// source the column shown is in unit.
+std::string render(const Diagnostic& d, const std::string* source, Encoding encoding,
+                   ColumnUnit unit = ColumnUnit::display);
+
+// The column that unit gives to the character number column (1-based; one past the end
+// allowed) of line, whose bytes are in encoding: display columns count each character's cells
+// (a TAB goes on to the next stop of 8, a byte that is no character takes 1), bytes its offset.
+int shown_column(std::string_view line, int column, Encoding encoding, ColumnUnit unit);
 
 // The diagnostics of one run: the first KEPT are kept whole, the rest only counted, so that an
 // input of any size costs the same memory.

@@ -83,7 +83,7 @@ std::string count_of(size_t n, const char* what) {
 // The errors and warnings of a run in the order of their places in the document (those about
 // the whole file first), each with its line.
 void show(std::ostream& err, const DiagnosticList& errors, const DiagnosticList& warnings,
-          const std::string* source, Encoding encoding) {
+          const std::string* source, Encoding encoding, ColumnUnit unit) {
   std::vector<const Diagnostic*> all;
   for (const Diagnostic& d : errors.kept()) all.push_back(&d);
   for (const Diagnostic& d : warnings.kept()) all.push_back(&d);
@@ -94,7 +94,7 @@ void show(std::ostream& err, const DiagnosticList& errors, const DiagnosticList&
   }
   // A file name or an option's value may hold anything; the excerpts are escaped already.
   for (const Diagnostic* d : all)
-    err << cp437::escaped_text(render(*d, source, encoding), /*keep_newlines=*/true);
+    err << cp437::escaped_text(render(*d, source, encoding, unit), /*keep_newlines=*/true);
   if (errors.dropped() > 0) {
     err << "docbuild: " << errors.dropped()
         << " more errors not shown (--max-errors 0 shows them all)\n";
@@ -111,6 +111,7 @@ void show(std::ostream& err, const DiagnosticList& errors, const DiagnosticList&
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const std::string& executable_dir) {
   Encoding encoding = Encoding::utf8;
+  ColumnUnit unit = ColumnUnit::display;
   try {
     const CommandLine command = parse_command_line(args);
     switch (command.action) {
@@ -119,8 +120,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       case CommandLine::Action::build: break;
     }
     encoding = command.options.encoding;
+    unit = command.options.column_unit;
     const BuildReport report = build(command.options, executable_dir);
-    show(err, DiagnosticList(), report.warnings, report.source.get(), encoding);
+    show(err, DiagnosticList(), report.warnings, report.source.get(), encoding, unit);
     for (const Diagnostic& note : report.notes) err << cp437::escaped_text(format(note)) << '\n';
     return EXIT_DONE;
   } catch (const UsageError& e) {
@@ -128,7 +130,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         << "\nTry 'docbuild --help' for more information.\n";
     return EXIT_USAGE;
   } catch (const BuildError& e) {
-    show(err, e.list(), e.warnings(), e.source().get(), encoding);
+    show(err, e.list(), e.warnings(), e.source().get(), encoding, unit);
   } catch (const std::bad_alloc&) {
     err << "docbuild: error: out of memory\n";
   } catch (const std::exception& e) {

@@ -188,6 +188,17 @@ bool looks_like_markup(std::string_view arg) {
 
 void apply_check(ParseState& s, std::string_view) { s.result.options.check_only = true; }
 
+void apply_column_unit(ParseState& s, std::string_view v) {
+  if (v == "display") {
+    s.result.options.column_unit = ColumnUnit::display;
+  } else if (v == "byte") {
+    s.result.options.column_unit = ColumnUnit::byte;
+  } else {
+    throw UsageError("--diagnostics-column-unit: '" + std::string(v) +
+                     "' is not a unit (display or byte)");
+  }
+}
+
 void apply_replace(ParseState& s, std::string_view) { s.result.options.replace = true; }
 
 void apply_werror(ParseState& s, std::string_view) { s.result.options.werror = true; }
@@ -259,6 +270,10 @@ const OptionRow OPTIONS[] = {
      "warning",
      apply_replace},
     {"--werror", 0, "", "a warning fails the build as an error does", apply_werror},
+    {"--diagnostics-column-unit", 0, "UNIT",
+     "what the column of a message counts: display (default:\n"
+     "cells, a TAB to the next stop of 8, as gcc) or byte",
+     apply_column_unit},
     {"--max-errors", 0, "N", "show at most N errors (default 50; 0: all of them)",
      apply_max_errors},
     {"--expect-lines", 0, "N", "fail unless the document has exactly N lines", apply_expect_lines},

@@ -96,9 +96,12 @@ const TextKind KINDS[] = {
      ""},
     {"Latin1WithTabColumns",
      "Artikel\tMenge\tPreis\n"
-     "K\xE4" "se\t2\t4,50 DM\n"
-     "Gr\xFC\xDF" "e\t10\t0,99 DM\n"
-     "\xC4" "pfel, gro\xDF\t3\t1,20 DM\n",
+     "K\xE4"
+     "se\t2\t4,50 DM\n"
+     "Gr\xFC\xDF"
+     "e\t10\t0,99 DM\n"
+     "\xC4"
+     "pfel, gro\xDF\t3\t1,20 DM\n",
      {"--encoding", "latin-1"},
      {},
      "expand DOC | iconv -f ISO-8859-1 -t CP437",
@@ -116,7 +119,8 @@ const TextKind KINDS[] = {
     {"DecomposedUmlauts",
      "Mu\xCC\x88ller, Ko\xCC\x88ln, A\xCC\x88rger\n",
      {},
-     {"M\x81ller, K\x94ln, \x8E" "rger"},
+     {"M\x81ller, K\x94ln, \x8E"
+      "rger"},
      nullptr,
      ""},
     {"LoneAlphaAndNoBreakSpace",
@@ -179,6 +183,52 @@ TEST_P(RealDocuments, BuildInOneCommandAndShowAsTheEditorDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RealDocuments, ::testing::ValuesIn(KINDS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An editor's error list puts the cursor where the message's column says: display columns as gcc
+// counts them (a TAB to the next stop of 8, each character its cells) land on the character in
+// the line as the editor shows it, which for a TAB file is what expand makes of it; with
+// --diagnostics-column-unit=byte the column is the character's byte offset plus one.
+TEST(RealDocuments, ErrorColumnsPutAnEditorOnTheCharacter) {
+  ScratchDir ws;
+  const std::string euro = "\xE2\x82\xAC", dash = "\xE2\x80\x93";
+  const std::string tab_line = "Posten\tBetrag\t" + euro + " 5";
+  const std::string umlaut_line =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e an M\xC3\xBCller " +
+      dash + " bald";
+  const std::string doc = ws.write("doc.txt", tab_line + "\n" + umlaut_line + "\n");
+  const std::string expanded = split_lines(output_of("expand " + doc)).at(0);
+
+  const auto columns = [&](const char* unit) {
+    const auto r = run_docbuild({"--program", "pageview", "--target", "image", "--check",
+                                 std::string("--diagnostics-column-unit=") + unit, doc});
+    EXPECT_EQ(r.status, 1);
+    std::vector<int> found;
+    for (const std::string& line : split_lines(testing::messages_of(r.err))) {
+      if (line.find(": error: ") == std::string::npos) continue;
+      const size_t at = doc.size() + 1;  // DOC:LINE:COL
+      const size_t colon = line.find(':', at);
+      found.push_back(std::stoi(line.substr(colon + 1)));
+    }
+    return found;
+  };
+  const std::vector<int> display = columns("display");
+  ASSERT_EQ(display.size(), 2u);
+  EXPECT_EQ(expanded.substr(static_cast<size_t>(display[0]) - 1, 3), euro) << display[0];
+  // On the umlaut line every character takes one cell: the column is one past the characters
+  // in front.
+  size_t characters = 0, at = 0;
+  while (umlaut_line.compare(at, 3, dash) != 0) {
+    at += (static_cast<uint8_t>(umlaut_line[at]) >= 0xC0) ? 2 : 1;
+    ++characters;
+  }
+  EXPECT_EQ(display[1], static_cast<int>(characters) + 1);
+
+  const std::vector<int> bytes = columns("byte");
+  ASSERT_EQ(bytes.size(), 2u);
+  EXPECT_EQ(tab_line.substr(static_cast<size_t>(bytes[0]) - 1, 3), euro);
+  EXPECT_EQ(umlaut_line.substr(static_cast<size_t>(bytes[1]) - 1, 3), dash);
+}
 
 }  // namespace
 }  // namespace docbuild
