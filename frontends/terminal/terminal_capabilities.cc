@@ -110,7 +110,13 @@ std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std:
     return std::nullopt;
   }
   int found = 0;
-  if (setupterm(term, -1, &found) != 0 || found != 1) {
+  if (setupterm(term, -1, &found) != 0 && found == 1) {
+    // The entry is there and says hc: setupterm itself refuses a terminal that prints on
+    // paper, with the answer 1 that would otherwise mean found.
+    refusal = cannot_place_cursor(term);
+    return std::nullopt;
+  }
+  if (found != 1) {
     // No entry here (common over ssh, for xterm-kitty say), or no database at all: the
     // terminal is taken as xterm-compatible, except the one name that says it is not.
     if (std::string_view(term) == "dumb") {

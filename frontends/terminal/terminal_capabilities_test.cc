@@ -221,6 +221,8 @@ TEST_F(OwnEntries, AreReadFromTerminfoAndFromTheHomeDirectory) {
       "  clear=\\E[2J\\E[H, kmous=\\E[M,\n"
       "lesomatik-nocup|a terminal that cannot address its cursor,\n"
       "  clear=\\E[2J, cols#80,\n"
+      "lesomatik-paper|a terminal that prints on paper, though it names a cursor move,\n"
+      "  hc, cup=\\E[%i%p1%d;%p2%dH, clear=\\E[2J,\n"
       "lesomatik-vt52|cursor addressing that is not ANSI,\n"
       "  cup=\\EY%p1%' '%+%c%p2%' '%+%c, clear=\\EH\\EJ,\n"
       "lesomatik-rep-all|REP counting the character written too,\n"
@@ -235,8 +237,10 @@ TEST_F(OwnEntries, AreReadFromTerminfoAndFromTheHomeDirectory) {
   EXPECT_EQ(own->clear_screen, "\x1b[2J\x1b[H");
   EXPECT_TRUE(own->xterm_modes && own->mouse && own->bright_colours);
   std::string refusal;
-  EXPECT_FALSE(of("lesomatik-nocup", &refusal));
-  EXPECT_THAT(refusal, HasSubstr("cannot place its cursor"));
+  for (const char* term : {"lesomatik-nocup", "lesomatik-paper"}) {
+    EXPECT_FALSE(of(term, &refusal)) << term;
+    EXPECT_THAT(refusal, HasSubstr("cannot place its cursor"));
+  }
   EXPECT_FALSE(of("lesomatik-vt52", &refusal));
   EXPECT_THAT(refusal, HasSubstr("ANSI"));
   EXPECT_EQ(of("lesomatik-rep-all")->repeat, Repeat::none);
