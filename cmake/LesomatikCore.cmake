@@ -31,7 +31,7 @@ function(lesomatik_core_targets)
   target_compile_options(lesomatik_core PRIVATE -Wconversion -Wsign-conversion)
   target_include_directories(lesomatik_core PUBLIC ${CMAKE_SOURCE_DIR})
   get_property(tests GLOBAL PROPERTY LESOMATIK_CORE_TESTS)
-  if(tests)
+  if(tests AND NOT WIN32)  # a Windows build makes only the runtimes
     add_executable(lesomatik_core_test ${tests})
     target_link_libraries(lesomatik_core_test PRIVATE lesomatik_core lesomatik_test_support GTest::gtest_main)
     gtest_discover_tests(lesomatik_core_test NO_PRETTY_VALUES DISCOVERY_TIMEOUT 30)

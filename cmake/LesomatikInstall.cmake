@@ -3,6 +3,7 @@
 # the same (`cpack -G DEB`):
 #   bin/docbuild
 #   lib/lesomatik/<arch>/{pageview,listview,listprint}   the terminal runtimes of each machine
+#   lib/lesomatik/windows-x86_64/{pageview,...}.exe      the Windows console runtimes
 #   lib/lesomatik/dos/{pageview,listview,listprint}.bin  the DOS code images
 #   lib/lesomatik/relink/<arch>/                         each runtime as one object, and LINK
 #   share/man/man1/                                      docbuild(1), lesomatik(1) and its names
@@ -23,6 +24,13 @@ foreach(arch IN LISTS LESOMATIK_CROSS_ARCHS)
             COMPONENT runtimes_${arch})
   endforeach()
 endforeach()
+# The Windows runtimes are files docbuild copies, not programs of this machine: they go with it.
+if(LESOMATIK_WINDOWS_RUNTIMES)
+  foreach(name IN LISTS LESOMATIK_RUNTIME_NAMES)
+    install(PROGRAMS ${LESOMATIK_LIB_DIR}/windows-x86_64/${name}.exe
+            DESTINATION lib/lesomatik/windows-x86_64)
+  endforeach()
+endif()
 foreach(name IN LISTS LESOMATIK_RUNTIME_NAMES)
   install(FILES ${LESOMATIK_CODE_IMAGE_DIR}/${name}.bin DESTINATION lib/lesomatik/dos)
 endforeach()

@@ -32,7 +32,7 @@ function(lesomatik_relink_object target program)
     OUTPUT_NAME ${program}.o
     RUNTIME_OUTPUT_DIRECTORY ${LESOMATIK_RELINK_DIR})
 endfunction()
-if(NOT LESOMATIK_SANITIZE)
+if(NOT LESOMATIK_SANITIZE AND NOT WIN32)
   list(JOIN LESOMATIK_RUNTIME_LINK_FLAGS " " flags)
   string(CONCAT link_text
     "# The runtimes for ${LESOMATIK_ARCH} Linux, linked as the Lesomatik build links them, in this\n"
@@ -43,3 +43,18 @@ if(NOT LESOMATIK_SANITIZE)
   endforeach()
   file(WRITE ${LESOMATIK_RELINK_DIR}/LINK "${link_text}")
 endif()
+
+# A Windows runtime: one static console .exe (the C and C++ runtimes and winpthreads built in,
+# no DLL but the system's), without symbols outside Debug builds, and with its version
+# information and manifest (frontends/runtime/windows_program.rc).
+function(lesomatik_windows_runtime_options target program)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/frontends/runtime/windows_program.rc)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/frontends/runtime/windows_program.rc
+    PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/runtime/windows_program.manifest)
+  string(REPLACE "." "," version_commas "${PROJECT_VERSION}")
+  target_compile_definitions(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:RC>:LESOMATIK_RC_PROGRAM=\\"${program}\\">
+    $<$<COMPILE_LANGUAGE:RC>:LESOMATIK_RC_VERSION=\\"${PROJECT_VERSION}\\">
+    $<$<COMPILE_LANGUAGE:RC>:LESOMATIK_RC_VERSION_COMMAS=${version_commas},0>)
+  target_link_options(${target} PRIVATE -static $<$<NOT:$<CONFIG:Debug>>:-s>)
+endfunction()

@@ -39,11 +39,13 @@ std::string TextEncoder::encode(std::string_view bytes) {
         append_glyph(out, byte);
       continue;
     }
-    // A Unix text file: CR LF is a line end, a CR on its own is the glyph the screen shows.
+    // A text file: CR LF is a line end, a CR on its own is the glyph the screen shows, and an LF
+    // on its own ends a line too.
+    const char* const line_end = form_ == TextForm::windows_text ? "\r\n" : "\n";
     if (cr_held_) {
       cr_held_ = false;
       if (byte == LF) {
-        out += '\n';
+        out += line_end;
         continue;
       }
       append_glyph(out, CR);
@@ -51,7 +53,7 @@ std::string TextEncoder::encode(std::string_view bytes) {
     if (byte == CR)
       cr_held_ = true;
     else if (byte == LF)
-      out += '\n';
+      out += line_end;
     else
       append_glyph(out, byte);
   }

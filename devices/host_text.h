@@ -23,6 +23,7 @@ enum class TextForm {
   dos_bytes,     // every byte as the program wrote it
   printer_utf8,  // UTF-8 glyphs; CR, LF and form feed stay the printer's controls
   unix_text,     // UTF-8 glyphs with LF line ends: a CR LF pair becomes LF
+  windows_text,  // UTF-8 glyphs with CR LF line ends: a pair stays, a lone CR is its glyph
 };
 
 // The glyphs the screen shows for DOS bytes, in UTF-8, written in pieces: a CR at the end of

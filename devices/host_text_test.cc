@@ -43,6 +43,26 @@ TEST(HostText, UnixTextHasGlyphsAndLfLineEndsHoweverTheWritesFall) {
   for (const Case& c : cases) EXPECT_EQ(encoded(TextForm::unix_text, c.pieces), c.text);
 }
 
+// What a Windows editor opens: the same glyphs, each line ended by CR LF, however the writes fall.
+TEST(HostText, WindowsTextHasGlyphsAndCrLfLineEnds) {
+  struct Case {
+    std::vector<std::string> pieces;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"Gr\x94\xE1"
+        "e",
+        "\r\n", "\xDA\xC4\xBF\r\n"},
+       "Größe\r\n┌─┐\r\n"},
+      {{"eins\r", "\nzwei\r\n"}, "eins\r\nzwei\r\n"},  // the pair split between writes
+      {{"a\rb\r\n"}, "a♪b\r\n"},                       // a CR of its own is the glyph
+      {{"ende\r"}, "ende♪"},
+      {{"a\nb"}, "a\r\nb"},  // an LF of its own ends a line as well
+      {{"\x0C", std::string(1, '\0'), "\r\n"}, "♀ \r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(encoded(TextForm::windows_text, c.pieces), c.text);
+}
+
 TEST(HostText, PrinterUtf8KeepsCrLfAndFormFeedsAsTheirControls) {
   EXPECT_EQ(encoded(TextForm::printer_utf8, {"f\x81r\r\n", "\r\n", "\x0C\x0C"}),
             "für\r\n\r\n\x0C\x0C");

@@ -30,6 +30,10 @@ delivery_packages=(
   scdoc groff-base man-db dpkg-dev lintian
 )
 packages+=("${delivery_packages[@]}")
+# The Windows console runtimes: Debian's MinGW-w64 cross compiler (its POSIX-threads flavour,
+# whose C++ library links statically) and wine64, which runs them in the tests.
+windows_packages=(g++-mingw-w64-x86-64-posix wine64 wine)
+packages+=("${windows_packages[@]}")
 # The web pages: clang's wasm32 target with the WASI C library and libc++, binaryen's wasm-opt
 # (Asyncify), zlib (the module goes into a page compressed); Chromium and JSON for their
 # browser tests.

@@ -10,8 +10,13 @@
 #include <string>
 
 #include "cp437/escaped_text.h"
+// The devices of the system the runtime is built for: the same settings and entry on each.
+#ifdef _WIN32
+#include "devices/windows/windows_devices.h"
+#else
 #include "devices/fatal_signals.h"
 #include "devices/host_devices.h"
+#endif
 #include "docimage/document_image.h"
 #include "frontends/runtime/command_line.h"
 #include "frontends/runtime/exit_report.h"
@@ -112,7 +117,9 @@ int run_shell(const RuntimeProgram& program, int argc, char** argv, const volati
   }
 
   // A file-size limit and a reader that is gone are failed writes, told and exit status 1.
+#ifndef _WIN32
   devices::ignore_write_signals();
+#endif
 
   std::string refusal;
   std::optional<SlotDocument> document = read_slot(slot, program.kind, refusal);

@@ -33,7 +33,11 @@ std::optional<RuntimeConfig> read_config(const char* video, const char* mouse, s
 std::string program_name(const char* argv0, std::string_view fallback) {
   if (argv0 == nullptr || *argv0 == '\0') return std::string(fallback);
   const std::string_view path(argv0);
+#ifdef _WIN32
+  const size_t slash = path.find_last_of("/\\");
+#else
   const size_t slash = path.rfind('/');
+#endif
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   // The name goes into every message: whatever it holds, it cannot control the terminal.
   return name.empty() ? std::string(fallback) : cp437::escaped_text(name);

@@ -63,7 +63,7 @@ std::optional<View> view_for(TerminalSize size, bool cursor_in_last_row, bool lo
   return view;
 }
 
-std::string size_notice(int columns, int rows) {
+std::vector<std::u32string> size_notice_lines(int columns, int rows) {
   const std::string now = std::to_string(columns) + "x" + std::to_string(rows);
   const std::u32string paragraphs[] = {
       U"Das Fenster ist zu klein: mindestens 80x23 Zeichen n\u00F6tig, jetzt " + widen(now) +
@@ -73,16 +73,23 @@ std::string size_notice(int columns, int rows) {
           U". Please enlarge it (in tmux, \"tmux set status off\" frees a row); ESC "
           U"or the right mouse button ends the program.",
   };
-  std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
-  int row = 0;
+  std::vector<std::u32string> lines;
   const int width = columns > 0 ? columns : 1;
   for (const auto& paragraph : paragraphs) {
-    for (const auto& line : wrap(paragraph, width)) {
-      if (row >= rows) break;
-      append_cup(out, row++, 0);
-      for (char32_t c : line) cp437::append_utf8(out, c);
-    }
-    ++row;  // a blank line between the languages
+    if (!lines.empty()) lines.emplace_back();  // a blank line between the languages
+    for (auto& line : wrap(paragraph, width)) lines.push_back(std::move(line));
+  }
+  if (static_cast<int>(lines.size()) > rows) lines.resize(static_cast<size_t>(rows > 0 ? rows : 0));
+  return lines;
+}
+
+std::string size_notice(int columns, int rows) {
+  std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
+  int row = 0;
+  for (const auto& line : size_notice_lines(columns, rows)) {
+    if (!line.empty()) append_cup(out, row, 0);
+    for (char32_t c : line) cp437::append_utf8(out, c);
+    ++row;
   }
   return out;
 }

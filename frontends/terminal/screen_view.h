@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace terminal {
 
@@ -55,5 +56,9 @@ std::optional<View> view_for(TerminalSize size, bool cursor_in_last_row, bool lo
 // what is needed, how to make room (a larger window; in tmux, its status line off), and that
 // ESC or the right mouse button ends the program.
 std::string size_notice(int columns, int rows);
+
+// The notice's rows, for a screen of columns x rows: the words of each language laid out in
+// lines of at most columns characters, a blank line between the languages, no more than rows.
+std::vector<std::u32string> size_notice_lines(int columns, int rows);
 
 }  // namespace terminal

@@ -2,11 +2,13 @@
 #include "tools/docbuild/build_options.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "frontends/runtime/licence_lines.h"
 #include "tools/docbuild/default_export_name.h"
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/option_table.h"
+#include "tools/docbuild/runtime_lookup.h"
 #include "tools/docbuild/target.h"
 
 #ifndef DOCBUILD_VERSION
@@ -136,6 +138,15 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     throw UsageError("--arch has no use with --target " + o.target);
   if (!o.arch.empty() && !o.runtime.empty())
     throw UsageError("--arch has no use with --runtime, whose file is for one machine");
+  // Windows runs a program by its .exe name: a program gets its runtime's suffix.
+  if (const Arch* arch = find_arch(o.arch);
+      arch != nullptr && !arch->runtime_suffix.empty() && o.output != "-" && !o.output.empty()) {
+    const std::string_view suffix = arch->runtime_suffix;
+    std::string ending =
+        o.output.size() >= suffix.size() ? o.output.substr(o.output.size() - suffix.size()) : "";
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ending != suffix) o.output += suffix;
+  }
   return result;
 }
 

@@ -324,7 +324,7 @@ const OptionCase kOptionCases[] = {
      "--runtime has no use with --target image"},
     {"UnknownArch",
      {"--program", "pageview", "--arch", "arm64", "-o", "OUT", "DOC"},
-     "--arch: 'arm64' is not a machine (x86_64 or aarch64)"},
+     "--arch: 'arm64' is not a machine (x86_64, aarch64 or windows-x86_64)"},
     {"ArchWithoutUse",
      {"--program", "pageview", "--target", "dos", "--arch", "aarch64", "-o", "OUT", "DOC"},
      "--arch has no use with --target dos"},

@@ -4,6 +4,7 @@
 // the build tree and an installed tree are laid out alike; each target says where in it its
 // runtimes lie (Target::runtime), the terminal runtimes in a folder per machine:
 //   <dir>/../lib/lesomatik/<arch>/<program>    the terminal runtimes, a folder per machine
+//                                              (<program>.exe for windows-x86_64)
 //   <dir>/../lib/lesomatik/dos/<program>.bin   the DOS code images
 //   <dir>/../lib/lesomatik/web/<program>.html  the page runtimes
 #pragma once
@@ -19,15 +20,18 @@ namespace docbuild {
 
 // A machine a terminal program is made for. A new machine is one more record in ARCHES.
 struct Arch {
-  std::string_view name;            // as --arch takes it, and its runtimes' folder
-  std::string_view summary;         // for --help; empty: the name says it
-  std::string_view kernel_name;     // uname's name for it where that differs ("arm64"); or empty
-  std::string_view runtime_suffix;  // after the program's name in its folder; or empty
+  std::string_view name;         // as --arch takes it, and its runtimes' folder
+  std::string_view summary;      // for --help; empty: the name says it
+  std::string_view kernel_name;  // uname's name for it where that differs ("arm64"); or empty
+  // After the program's name in its folder, and after the name of a program made for it (OUT,
+  // where it does not end so already); or empty.
+  std::string_view runtime_suffix;
 };
 
 inline constexpr Arch ARCHES[] = {
     {"x86_64", "", "", ""},
     {"aarch64", "64-bit ARM", "arm64", ""},
+    {"windows-x86_64", "the Windows console; OUT gets .exe", "", ".exe"},
 };
 
 const Arch* find_arch(std::string_view name);

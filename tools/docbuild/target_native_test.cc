@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "frontends/runtime/native_slot.h"
 #include "tests/support/scratch_dir.h"
@@ -119,18 +120,32 @@ TEST(NativeTarget, ArchPicksTheRuntimeOfThatMachine) {
   std::filesystem::create_directory(ws.path("bin"));
   ws.write("lib/lesomatik/x86_64/listview", runtime(2));
   ws.write("lib/lesomatik/aarch64/listview", std::string("ARM ") + runtime(2));
+  ws.write("lib/lesomatik/windows-x86_64/listview.exe", std::string("MZ  ") + runtime(2));
   const std::string doc = ws.write("doc.txt", "Zeile\n");
-  for (const std::string arch : {"x86_64", "aarch64"}) {
+  const std::map<std::string, std::string> starts = {{"x86_64",
+                                                      "\x7F"
+                                                      "ELF"},
+                                                     {"aarch64", "ARM "},
+                                                     {"windows-x86_64", "MZ  "}};
+  for (const auto& [arch, start] : starts) {
     SCOPED_TRACE(arch);
     const RunResult r =
         run_docbuild({"--program", "listview", "--arch", arch, "-o", ws.path(arch + ".prog"), doc},
                      ws.path("bin"));
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<uint8_t> prog = ws.read(arch + ".prog");
-    EXPECT_EQ(std::string(prog.begin(), prog.begin() + 4), arch == "aarch64" ? "ARM "
-                                                                             : "\x7F"
-                                                                               "ELF");
+    // A Windows program is named as Windows runs it.
+    const std::string written = arch + (arch == "windows-x86_64" ? ".prog.exe" : ".prog");
+    ASSERT_TRUE(ws.exists(written)) << written;
+    const std::vector<uint8_t> prog = ws.read(written);
+    EXPECT_EQ(std::string(prog.begin(), prog.begin() + 4), start);
   }
+  // A name that ends in .exe already, in any case, is taken as it is.
+  const RunResult named = run_docbuild(
+      {"--program", "listview", "--arch", "windows-x86_64", "-o", ws.path("Info.EXE"), doc},
+      ws.path("bin"));
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_TRUE(ws.exists("Info.EXE"));
+  EXPECT_FALSE(ws.exists("Info.EXE.exe"));
   // Without --arch, the machine docbuild runs on.
   const RunResult own =
       run_docbuild({"--program", "listview", "-o", ws.path("own.prog"), doc}, ws.path("bin"));
