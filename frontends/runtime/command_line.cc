@@ -54,10 +54,17 @@ std::string help(SlotProgram program, std::string_view name) {
   text.append(keys(program));
   text.append("\nThe environment:\n");
   if (program != SlotProgram::listview) {
+#ifdef _WIN32
+    text.append(
+        "  LESOMATIK_PRINTER  where printing goes: unset, the default printer; @NAME,\n"
+        "                     the printer of that name; a file\n"
+        "  LESOMATIK_TEXT     utf-8 (the default) or dos: the DOS program's bytes\n");
+#else
     text.append(
         "  LESOMATIK_PRINTER  where printing goes: unset, the spooler (lp); @QUEUE, its\n"
         "                     queue; |COMMAND, its standard input; a file or device\n"
         "  LESOMATIK_TEXT     utf-8 (the default) or dos: the DOS program's bytes\n");
+#endif
   }
   if (program != SlotProgram::listprint) {
     text.append(
@@ -90,12 +97,20 @@ std::string help(SlotProgram program, std::string_view name) {
 // The libraries linked into the program beside its own code, with their licences; listprint
 // has no full-screen front end and so no terminfo library.
 std::string_view built_in(SlotProgram program) {
+#ifdef _WIN32
+  // The Windows runtimes: MinGW-w64's, and no terminfo library on the console.
+  (void)program;
+  return "Built in: the MinGW-w64 runtime (ZPL-2.1 and permissive licences) with its\n"
+         "winpthreads (MIT), and GCC's libstdc++ and libgcc (GPL-3+ with the GCC Runtime\n"
+         "Library Exception).\n";
+#else
   if (program == SlotProgram::listprint) {
     return "Built in: the GNU C Library (LGPL-2.1+) and GCC's libstdc++ and libgcc\n"
            "(GPL-3+ with the GCC Runtime Library Exception).\n";
   }
   return "Built in: the GNU C Library (LGPL-2.1+), GCC's libstdc++ and libgcc (GPL-3+\n"
          "with the GCC Runtime Library Exception) and ncurses' libtinfo (X11 licence).\n";
+#endif
 }
 
 std::string version(SlotProgram program, std::string_view name) {
