@@ -11,7 +11,7 @@ namespace {
 class WindowsDevices : public emu::Devices {
  public:
   explicit WindowsDevices(const HostSettings& settings)
-      : printer_(settings.printer, settings.text), files_(settings.text) {}
+      : printer_(settings.printer, settings.text, settings.job_title), files_(settings.text) {}
 
   DosResult printer_write(const uint8_t* bytes, uint16_t count) override {
     return printer_.write(bytes, count, last_failure_);

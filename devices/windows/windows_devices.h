@@ -23,6 +23,7 @@ struct PrinterTarget {
 struct HostSettings {
   PrinterTarget printer{PrinterTarget::Kind::default_printer, {}};  // LESOMATIK_PRINTER
   TextMode text = TextMode::utf8;                                   // LESOMATIK_TEXT
+  std::string job_title = {};  // the spooler's name of a print job; empty: "Lesomatik"
 };
 
 // From the variables' values (null: not set): LESOMATIK_PRINTER unset or empty for the default

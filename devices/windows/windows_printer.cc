@@ -32,6 +32,11 @@ std::optional<std::wstring> default_printer(DWORD& error) {
 
 }  // namespace
 
+WindowsPrinter::WindowsPrinter(PrinterTarget target, TextMode text, const std::string& job_title)
+    : target_(std::move(target)),
+      text_(text),
+      job_title_(job_title.empty() ? L"Lesomatik" : wide(job_title)) {}
+
 WindowsPrinter::~WindowsPrinter() {
   if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
   if (dc_ != nullptr) {
@@ -97,7 +102,7 @@ bool WindowsPrinter::start_document(std::string& failure) {
   if (lines_per_page_ < 1) lines_per_page_ = 1;
   DOCINFOW doc{};
   doc.cbSize = sizeof doc;
-  doc.lpszDocName = L"Lesomatik";
+  doc.lpszDocName = job_title_.c_str();
   if (StartDocW(dc_, &doc) <= 0) {
     failure = name() + ": " + system_message(GetLastError());
     DeleteDC(dc_);

@@ -21,7 +21,8 @@ namespace devices {
 
 class WindowsPrinter {
  public:
-  WindowsPrinter(PrinterTarget target, TextMode text) : target_(std::move(target)), text_(text) {}
+  // job_title: the document's name in the printer's queue (empty: "Lesomatik").
+  WindowsPrinter(PrinterTarget target, TextMode text, const std::string& job_title = {});
   WindowsPrinter(const WindowsPrinter&) = delete;
   WindowsPrinter& operator=(const WindowsPrinter&) = delete;
   ~WindowsPrinter();  // a job still open is cancelled
@@ -43,6 +44,7 @@ class WindowsPrinter {
 
   PrinterTarget target_;
   TextMode text_;
+  std::wstring job_title_;
   bool job_open_ = false;
   std::optional<std::string> job_failure_;
   // A file target.

@@ -30,6 +30,7 @@ ScreenFrontEnd::~ScreenFrontEnd() = default;
 
 std::optional<std::string> ScreenFrontEnd::prepare(const runtime::RuntimeConfig& config) {
   mouse_ = config.mouse;
+  wheel_turns_pages_ = config.wheel_turns_pages;
   return console_refusal();
 }
 
@@ -162,6 +163,13 @@ void ScreenFrontEnd::deliver(const INPUT_RECORD& record) {
         return;
       }
       if (!machine.mouse_installed) return;
+      if (wheel_turns_pages_ && (m.dwEventFlags & MOUSE_WHEELED)) {
+        // Forward (away from the user) is PgUp, as the terminal program takes it.
+        const uint8_t scan = static_cast<int16_t>(HIWORD(m.dwButtonState)) > 0 ? 0x49 : 0x51;
+        machine.keyboard.push_back(0x00);
+        machine.keyboard.push_back(scan);
+        return;
+      }
       const ConsoleMouse event{m.dwMousePosition.X - size_.left, m.dwMousePosition.Y - size_.top,
                                m.dwButtonState, m.dwEventFlags};
       mouse_counter_.apply(event, machine, *view_);

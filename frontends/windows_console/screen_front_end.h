@@ -41,6 +41,7 @@ class ScreenFrontEnd : public runtime::FrontEnd {
 
   emu::Machine* machine_ = nullptr;
   bool mouse_ = true;
+  bool wheel_turns_pages_ = false;  // pageview: a notch is PgDn or PgUp
   std::unique_ptr<ConsoleSession> session_;
   MouseCounter mouse_counter_;
   ConsoleSize size_{80, 25, 0, 0};
