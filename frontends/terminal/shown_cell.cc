@@ -26,17 +26,21 @@ bool unsure_width(uint8_t ch) {
   }
 }
 
-// Built from the code page's tables, which are constants: nothing else is needed before.
-const std::array<Utf8Glyph, 256> UTF8_GLYPHS = [] {
-  std::array<Utf8Glyph, 256> table{};
+GlyphTable utf8_glyphs() {
+  GlyphTable table{};
   for (int c = 0; c < 256; ++c) {
     const std::string utf8 = cp437::utf8(cp437_glyph(static_cast<uint8_t>(c)));
-    Utf8Glyph& g = table[static_cast<size_t>(c)];
+    Glyph& g = table[static_cast<size_t>(c)];
     std::copy(utf8.begin(), utf8.end(), g.bytes.begin());
     g.length = static_cast<uint8_t>(utf8.size());
   }
   return table;
-}();
+}
+
+// Built from the code page's tables, which are constants: nothing else is needed before.
+GlyphTable TERMINAL_GLYPHS = utf8_glyphs();
+
+void use_glyphs(const GlyphTable& glyphs) { TERMINAL_GLYPHS = glyphs; }
 
 std::optional<CellStyle> erase_style(std::span<const ShownCell> cells,
                                      std::span<const Look> looks) {

@@ -66,15 +66,21 @@ bool unsure_width(uint8_t ch);
 // own). Nothing when there is no blank.
 std::optional<CellStyle> erase_style(std::span<const ShownCell> cells, std::span<const Look> looks);
 
-// The UTF-8 bytes of each character's glyph, and how many.
-struct Utf8Glyph {
-  std::array<char, 4> bytes;
+// The bytes that show each character's glyph on the terminal, and how many: UTF-8, unless the
+// locale's character set is another (terminal_charset.h); each is one cell wide.
+struct Glyph {
+  std::array<char, 16> bytes;
   uint8_t length;
 };
-extern const std::array<Utf8Glyph, 256> UTF8_GLYPHS;
-inline int glyph_bytes(uint8_t ch) { return UTF8_GLYPHS[ch].length; }
+using GlyphTable = std::array<Glyph, 256>;
+// The glyphs in UTF-8.
+GlyphTable utf8_glyphs();
+// The table in use, UTF-8 until use_glyphs is told another (once, at start-up).
+extern GlyphTable TERMINAL_GLYPHS;
+void use_glyphs(const GlyphTable& glyphs);
+inline int glyph_bytes(uint8_t ch) { return TERMINAL_GLYPHS[ch].length; }
 inline void append_glyph(std::string& out, uint8_t ch) {
-  const Utf8Glyph& g = UTF8_GLYPHS[ch];
+  const Glyph& g = TERMINAL_GLYPHS[ch];
   out.append(g.bytes.data(), g.length);
 }
 

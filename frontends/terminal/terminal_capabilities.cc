@@ -136,6 +136,9 @@ std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std:
   const std::optional<std::string> clear = string_capability("clear");
   const int colours = tigetnum("colors");
   const std::optional<std::string> cursor_style_reset = string_capability("Se");
+  const std::optional<std::string> smacs = string_capability("smacs");
+  const std::optional<std::string> rmacs = string_capability("rmacs");
+  const std::optional<std::string> acsc = string_capability("acsc");
   const bool kmous = string_capability("kmous").has_value();
   const bool ecma48 = cup && cup_is_ecma48(*cup);
   caps.erase_in_background = tigetflag("bce") == 1;
@@ -176,6 +179,10 @@ std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std:
   caps.xterm_modes = caps.enter_screen.find("\x1b[?") != std::string::npos;
   caps.mouse = kmous && caps.xterm_modes;
   caps.cursor_style_reset = caps.xterm_modes && cursor_style_reset ? *cursor_style_reset : "";
+  const bool acs = smacs && rmacs && acsc;
+  caps.acs_enter = acs ? *smacs : "";
+  caps.acs_leave = acs ? *rmacs : "";
+  caps.acs_pairs = acs ? *acsc : "";
   caps.bright_colours = colours >= 16;
   // tmux's entries come from GNU screen's, which erases in the default colours and lacks ECH;
   // tmux itself erases in the current background and has ECH.

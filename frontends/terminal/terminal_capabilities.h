@@ -35,6 +35,12 @@ struct TerminalCapabilities {
   // holds a lone ESC until the next key arrives (4.9), so the mouse is off there unless asked
   // for; and its alternate screen is off unless configured, so the end clears the screen too.
   bool gnu_screen = false;
+  // The alternate character set (terminfo smacs, rmacs, acsc), for line and block glyphs on a
+  // terminal whose character set lacks them. Empty where the entry has none.
+  std::string acs_enter = "\x1b(0", acs_leave = "\x1b(B";
+  std::string acs_pairs = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  // The locale's character set where it is not UTF-8 (terminal_charset.h); empty: UTF-8.
+  std::string charset;
   // The terminal reports the mouse (terminfo kmous), in xterm's way where xterm_modes.
   bool mouse = true;
   // 16 colours (SGR 90-97 and 100-107, terminfo colors 16 or more). With 8, a bright foreground
@@ -60,8 +66,11 @@ struct TerminalCapabilities {
   // REP repeats the character just written (terminfo rep): a run of one character costs the
   // character and a count. None by default: many terminals taken for xterm lack it.
   Repeat repeat = Repeat::none;
+  // A glyph of more than one character's bytes (one of the alternate character set, between its
+  // switches) is never repeated: REP would repeat it in the set switched back to.
   bool repeats(int glyph_bytes) const {
-    return repeat == Repeat::any || (repeat == Repeat::ascii && glyph_bytes == 1);
+    return (repeat == Repeat::any && glyph_bytes <= 4) ||
+           (repeat == Repeat::ascii && glyph_bytes == 1);
   }
   bool operator==(const TerminalCapabilities&) const = default;
 };

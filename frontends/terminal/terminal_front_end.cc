@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include "frontends/terminal/terminal_charset.h"
+
 namespace terminal {
 
 TerminalFrontEnd::TerminalFrontEnd() = default;
@@ -18,6 +20,12 @@ std::optional<std::string> TerminalFrontEnd::prepare(const runtime::RuntimeConfi
   caps_ =
       terminal_capabilities(std::getenv("TERM"), refusal, std::getenv("TMUX"), std::getenv("STY"));
   if (!caps_) return refusal;
+  // A terminal in a locale of another character set than UTF-8 gets its glyphs in that set.
+  if (const std::optional<std::string> charset =
+          locale_charset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))) {
+    caps_->charset = *charset;
+    use_glyphs(charset_glyphs(*charset, {caps_->acs_enter, caps_->acs_leave, caps_->acs_pairs}));
+  }
   // GNU screen holds ESC while it reports the mouse: there only when asked for.
   mouse_ = config.mouse && (!caps_->gnu_screen || config.mouse_asked);
   wheel_ = config.wheel_turns_pages ? WheelTurns::pages : WheelTurns::lines;

@@ -45,6 +45,7 @@ TerminalLoop::TerminalLoop(emu::Machine& machine, TerminalSession& session,
       session_(session),
       mouse_(wheel),
       renderer_(caps),
+      text_(caps.charset.empty() ? std::nullopt : std::optional<std::string>(caps.charset)),
       size_(session.size()),
       bells_rung_(machine.bells) {}
 
@@ -62,7 +63,7 @@ void TerminalLoop::show() {
   const bool prompt = image.cursor.visible && image.cursor.row == ROWS - 1;
   view_ = view_for(size_, prompt, size_.rows < ROWS - 1 && wants_lower_rows(image, lower_rows_));
   if (!view_) {
-    if (!notice_shown_) session_.write(size_notice(size_.columns, size_.rows));
+    if (!notice_shown_) session_.write(text_.to_terminal(size_notice(size_.columns, size_.rows)));
     notice_shown_ = true;
     renderer_.invalidate();
     return;
@@ -101,7 +102,7 @@ void TerminalLoop::wait_for_release() {
     char bytes[READ_CHUNK];
     const ssize_t n = session_.read(bytes, sizeof bytes);
     if (n < 0) return;
-    decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)));
+    decoder_.feed(text_.from_terminal(std::string_view(bytes, static_cast<size_t>(n))));
     for (const MouseReport& report : decoder_.take().mouse) {
       if (report.release) button_down_ = false;
     }
@@ -175,7 +176,7 @@ void TerminalLoop::wait_for_device(int fd, short events, int timeout_ms) {
   char bytes[READ_CHUNK];
   const ssize_t n = session_.read(bytes, sizeof bytes);
   if (n < 0) throw emu::InputExhausted{};  // the terminal has gone away
-  decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)));
+  decoder_.feed(text_.from_terminal(std::string_view(bytes, static_cast<size_t>(n))));
   const DecodedInput input = take_input(false);
   if (input.holds_break()) machine_.terminate(130, true);
   deliver(input);  // typed ahead, as into the PC's keyboard buffer (Ctrl-Z stops here too)
@@ -205,7 +206,7 @@ bool TerminalLoop::wait_for_input() {
       for (int chunk = 0; chunk < MAX_CHUNKS; ++chunk) {
         const ssize_t n = session_.read(bytes, sizeof bytes);
         if (n < 0) return false;
-        decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)));
+        decoder_.feed(text_.from_terminal(std::string_view(bytes, static_cast<size_t>(n))));
         pollfd more{session_.input_fd(), POLLIN, 0};
         if (::poll(&more, 1, 0) <= 0 || (more.revents & POLLIN) == 0) break;
       }

@@ -65,6 +65,15 @@ case "$case" in
     # The cursor's style is the user's: never shown, it is never set, nor reset at the end.
     lacks $'\e\\[[0-9]* q' || fail "a cursor style set or reset in a run that never showed the cursor"
     ;;
+  latin9)
+    # A terminal in a Latin-9 locale: the page in that set (ü as one byte), the lines through the
+    # alternate character set, nothing in UTF-8.
+    LC_ALL=de_DE.ISO-8859-15 run xterm-256color "sleep 0.5; printf '\033'; sleep 0.2"
+    has 'rc=0' || { shown; fail "no exit status 0"; }
+    LC_ALL=C grep -qa $'Gute Programme f\xfcr B\xfcro' "$work/out" || { shown; fail "no ü in Latin-9"; }
+    has $'\e(0q\e(B\e(0q\e(B' || fail "the rule of the page not in the alternate character set"
+    ! LC_ALL=C grep -qaE $'[\xc2-\xf4][\x80-\xbf]' "$work/out" || fail "UTF-8 on a Latin-9 terminal"
+    ;;
   cursor_style)
     # A field shows the cursor in the PC's shape; the end puts back the style as terminfo's Se
     # gives it (xterm's: steady block), not DECSCUSR 0.
