@@ -318,6 +318,14 @@ case "$case" in
     row_is 0 "$(line 26)" || fail "row 0 during the prompt: '$(row 0)'"
     tm send-keys -t 0 Escape
     until_true "the page rows after the prompt" rows_from 24 23
+    # A search hit in the page's last row (line 23's "Seite 1 von") brings that row into view.
+    tm send-keys -t 0 Home
+    until_true "the first page's rows 0-22" rows_from 0 23
+    tm send-keys -t 0 s
+    until_true "the search prompt" shows ' Such:'
+    tm send-keys -t 0 -l 'Seite 1 von'
+    tm send-keys -t 0 Enter
+    until_true "the rows 1-23 with the hit" rows_from 1 23
     tm send-keys -t 0 Escape
     check_restored
     [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
