@@ -13,6 +13,7 @@
   window.lesomatikMissing = missing;
   if (missing.length === 0) return;
   document.documentElement.className += ' unsupported';
+  window.lesomatik = { state: 'unsupported' };
   var says = document.createElement('p');
   says.id = 'unsupported';
   says.className = 'unsupported-text';

@@ -5,7 +5,8 @@
 // browser's DecompressionStream; comments and indentation are left out of the scripts and the
 // styles. So the page is about half as large as it would be.
 //
-// The feature check (CHECK) goes into a classic script of its own, which an old browser runs.
+// The feature check (CHECK) goes into a classic script of its own, which an old browser runs;
+// the other scripts go in as one module, gzip-compressed like the module.
 //
 //   pack_page PROGRAM TEMPLATE STYLE CHECK MODULE OUTPUT SCRIPT...
 #include <algorithm>
@@ -108,7 +109,12 @@ int main(int argc, char** argv) {
     put(page, "@PROGRAM@", program);
     put(page, "@STYLE@", compact_style(style));
     put(page, "@CHECK@", compact_script(check, argv[4]));
-    put(page, "@SCRIPT@", script);
+    // The page's own script goes in compressed like the module; the page's loader inflates it.
+    const std::string packed_script =
+        web::gzip({reinterpret_cast<const uint8_t*>(script.data()), script.size()});
+    put(page, "@SCRIPT@",
+        web::base64_encode(
+            {reinterpret_cast<const uint8_t*>(packed_script.data()), packed_script.size()}));
     const std::string packed =
         web::gzip({reinterpret_cast<const uint8_t*>(module.data()), module.size()});
     put(page, "@MODULE@",

@@ -417,7 +417,8 @@ test('a page served over HTTP runs and asks for nothing but itself', async () =>
   const context = await readerContext(browser);
   const page = await context.newPage();
   const requests = [];
-  page.on('request', (r) => requests.push(r.url()));
+  // Its own script, inflated from its own bytes, it runs from a blob: URL: no request leaves it.
+  page.on('request', (r) => r.url().startsWith('blob:') || requests.push(r.url()));
   await page.goto(url);
   await settle(page);
   assert.equal(await page.evaluate(() => window.lesomatik.state), 'waiting');

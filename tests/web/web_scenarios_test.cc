@@ -256,9 +256,12 @@ TEST_P(WebScenario, PageAndNativeAgree) {
   const json& result = results().at(c.name);
   for (const json& error : result.at("errors")) ADD_FAILURE() << error.get<std::string>();
   ASSERT_TRUE(result.contains("snapshots"));
-  // The page asks for nothing: not a script, a style, a font or anything else.
+  // The page asks for nothing: not a script, a style, a font or anything else. Its own script,
+  // which it inflates from its own bytes, it runs from a blob: URL.
   for (const json& url : result.at("requests")) {
-    EXPECT_EQ(url.get<std::string>().rfind("file://", 0), 0u) << "the page requested " << url;
+    const std::string u = url.get<std::string>();
+    EXPECT_TRUE(u.rfind("file://", 0) == 0 || u.rfind("blob:", 0) == 0)
+        << "the page requested " << url;
   }
 
   const Outcome web = outcome_of(result);
