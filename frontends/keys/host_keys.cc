@@ -118,16 +118,19 @@ std::string manual_key_list(Program program) {
   std::string text;
   for (const Command& command : commands(program)) {
     if (!text.empty()) text += "\n";
+    // Appended, not operator+: gcc 12 at -O3 warns of an overlapping memcpy there (-Wrestrict,
+    // a false positive of its own string code).
     text += joined(command.keys, " or ", [](const ProgramKey& k) {
-      std::string name = "*" + std::string(k.name) + "*";
-      if (!k.keycap.empty()) name += " (" + std::string(k.keycap) + ")";
+      std::string name = "*";
+      name.append(k.name).append("*");
+      if (!k.keycap.empty()) name.append(" (").append(k.keycap).append(")");
       return name;
     });
     text += "\n";
     std::string_view manual = command.manual;
     while (!manual.empty()) {
       const size_t newline = manual.find('\n');
-      text += "\t" + std::string(manual.substr(0, newline)) + "\n";
+      text.append("\t").append(manual.substr(0, newline)).append("\n");
       manual = newline == std::string_view::npos ? std::string_view() : manual.substr(newline + 1);
     }
   }

@@ -18,7 +18,12 @@ bool is_letter(uint8_t b, const std::array<uint8_t, 3>& markup) {
   return !is_markup(b, markup) && uc_is_alpha(static_cast<ucs4_t>(cp437::glyph(b)));
 }
 
-std::string glyph_of(uint8_t b) { return "'" + cp437::utf8(cp437::glyph(b)) + "'"; }
+// Appended, not operator+: gcc 12 at -O3 warns of an overlapping memcpy there (-Wrestrict, a
+// false positive of its own string code).
+std::string glyph_of(uint8_t b) {
+  std::string quoted = "'";
+  return quoted.append(cp437::utf8(cp437::glyph(b))).append("'");
+}
 
 std::string place(const std::pair<int, int>& p) {
   return std::to_string(p.first) + ":" + std::to_string(p.second);

@@ -331,8 +331,10 @@ std::string option_label(const OptionRow& row) {
 
 std::string option_usage(const OptionRow& row) {
   std::string usage = option_label(row);
-  if (row.optional_value) return usage + "[=" + std::string(row.value) + "]";
-  if (!row.value.empty()) usage += " " + std::string(row.value);
+  // Appended, not operator+: gcc 12 at -O3 warns of an overlapping memcpy there (-Wrestrict,
+  // a false positive of its own string code).
+  if (row.optional_value) return usage.append("[=").append(row.value).append("]");
+  if (!row.value.empty()) usage.append(" ").append(row.value);
   return usage;
 }
 
