@@ -33,11 +33,20 @@ class Page {
     this.notice.hidden = false;
   }
 
+  // The one sentence for a page whose module or document does not decode.
+  failDamaged() {
+    this.fail(this.notice.dataset.damaged);
+  }
+
   async load() {
     // A browser that lacks what the page uses has said so, and shows the text view alone.
     if (window.lesomatikMissing && window.lesomatikMissing.length > 0) return;
     const params = new URLSearchParams(location.search);
-    this.module = await WebAssembly.compile(await moduleBytes(document.getElementById('lesomatik-module')));
+    try {
+      this.module = await WebAssembly.compile(await moduleBytes(document.getElementById('lesomatik-module')));
+    } catch {
+      return this.failDamaged();  // its bytes do not decode: the file was spoilt on its way
+    }
     this.shell = await ShellParts.load(this.module);
     const shell = this.shell;
     // ?mouse=pc: the mouse as on the PC, its right button the program's ESC.
@@ -48,12 +57,17 @@ class Page {
 
     const slot = document.getElementById('lesomatik-document').textContent.trim();
     const filled = /^(\d+) (gzip )?([A-Za-z0-9+/]+=*)$/.exec(slot);
+    if (!filled && slot !== 'LESOMATIK-PAGE-SLOT') return this.failDamaged();
     if (!filled) {
       document.title = 'Lesomatik';
       return this.fail(`${shell.noDocument()}:\ndocbuild --program ${this.program} --target web -o PAGE.html DOCUMENT`);
     }
     this.recordsStart = +filled[1];
-    this.image = filled[2] ? await inflate(decodeBase64(filled[3])) : decodeBase64(filled[3]);
+    try {
+      this.image = filled[2] ? await inflate(decodeBase64(filled[3])) : decodeBase64(filled[3]);
+    } catch {
+      return this.failDamaged();
+    }
     const refusal = shell.check(this.program, this.image, this.recordsStart);
     if (refusal) return this.fail(refusal);
 

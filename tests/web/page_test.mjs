@@ -456,6 +456,42 @@ test('a page without a document, with a damaged one, or with a setting it does n
   }
 });
 
+// A page spoilt on its way: cut short (a download broken off) before its program's script, or
+// with a module or a document whose bytes do not decode. Each says in one sentence that the
+// file is damaged or incomplete and should be fetched again.
+test('a page cut short or whose module or document does not decode says it is damaged', async () => {
+  const whole = readFileSync(pageFile('pageview-info'), 'latin1');
+  const spoilt = (name, text) => {
+    const file = join(scratch, `${name}.html`);
+    writeFileSync(file, text, 'latin1');
+    return file;
+  };
+  const swap = (re, by) => {
+    assert.match(whole, re);
+    return whole.replace(re, by);
+  };
+  const files = [
+    spoilt('cut-10', whole.slice(0, Math.floor(whole.length * 0.1))),
+    spoilt('cut-50', whole.slice(0, Math.floor(whole.length * 0.5))),
+    spoilt('cut-95', whole.slice(0, Math.floor(whole.length * 0.95))),
+    spoilt('module', swap(/(id="lesomatik-module"[^>]*>)([A-Za-z0-9+/]{40})/, '$1' + 'A'.repeat(40))),
+    spoilt('slot-text', swap(/(id="lesomatik-document"[^>]*>)\d+ gzip /, '$1x gzip ')),
+    spoilt('slot-gzip', swap(/(id="lesomatik-document"[^>]*>)(\d+ gzip )([A-Za-z0-9+/]{8})/, '$1$2AAAAAAAA')),
+  ];
+  for (const file of files) {
+    const context = await readerContext(browser);
+    const page = await context.newPage();
+    await page.goto(`file://${file}`, { waitUntil: 'load' });
+    await page.waitForFunction(() => !document.getElementById('notice').hidden);
+    assert.equal(
+      await page.locator('#notice').textContent(),
+      'Diese Seite ist beschädigt oder unvollständig; laden Sie die Datei neu herunter.',
+      file,
+    );
+    await context.close();
+  }
+});
+
 // The document as text: every line of it, blank lines kept, the marked words emphasised; the
 // browser's find reaches the last page, print media show it (Ctrl-P is never blank), and
 // without JavaScript it is all the page shows.
