@@ -106,7 +106,7 @@ TEST(LineWrap, AReadmeWithLongLinesBuildsAndKeepsEveryWord) {
     for (size_t i = 2; i < lines.size(); ++i) {
       EXPECT_LE(lines[i].size(), width) << wrap << " line " << i;
       EXPECT_EQ(lines[i].substr(0, 2), "  ") << wrap << " line " << i;
-      words += (i > 2 ? " " : "") + lines[i].substr(2);
+      words.append(i > 2 ? " " : "").append(lines[i], 2);  // no operator+: gcc 12 -Wrestrict
     }
     EXPECT_EQ(words, paragraph) << wrap;
   }

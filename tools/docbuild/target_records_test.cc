@@ -69,19 +69,22 @@ TEST(TargetRecords, HelpNamesEveryTargetItsRuntimeAndEveryMachine) {
   for (size_t at; (at = help.find("\n ")) != std::string::npos;) {
     size_t end = at + 1;
     while (end < help.size() && help[end] == ' ') ++end;
-    help.replace(at, end - at, " ");
+    help.replace(at, end - at, 1, ' ');  // a fill: the string form trips gcc 12 -Wrestrict
   }
+  // Words made by appending, not operator+: gcc 12 at -O3 warns of an overlapping memcpy there
+  // (-Wrestrict, a false positive of its own string code).
+  const auto word = [](std::string_view name) { return std::string(" ").append(name).append(" "); };
   for (const Target* target : all_targets()) {
-    EXPECT_NE(help.find(" " + std::string(target->name) + " "), std::string::npos) << target->name;
+    EXPECT_NE(help.find(word(target->name)), std::string::npos) << target->name;
     if (!target->runtime) continue;
-    const std::string home = target->takes_arch()
-                                 ? "<arch>/<program>"
-                                 : std::string(target->runtime->folder) + "/<program>" +
-                                       std::string(target->runtime->suffix);
+    const std::string home = target->takes_arch() ? "<arch>/<program>"
+                                                  : std::string(target->runtime->folder)
+                                                        .append("/<program>")
+                                                        .append(target->runtime->suffix);
     EXPECT_NE(help.find(home), std::string::npos) << target->name;
   }
   for (const Arch& arch : ARCHES) {
-    EXPECT_NE(help.find(" " + std::string(arch.name) + " "), std::string::npos) << arch.name;
+    EXPECT_NE(help.find(word(arch.name)), std::string::npos) << arch.name;
   }
 }
 
