@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -17,7 +18,11 @@ namespace console {
 ConsoleOutput::ConsoleOutput(int fd, devices::TextMode text)
     : fd_(fd),
       utf8_(text == devices::TextMode::utf8 || isatty(fd) == 1),
-      terminal_(isatty(fd) == 1) {}
+      terminal_(isatty(fd) == 1),
+      terminal_text_(terminal_
+                         ? devices::locale_charset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                                   std::getenv("LANG"))
+                         : std::nullopt) {}
 
 void ConsoleOutput::flush(const std::vector<uint8_t>& all) {
   if (written_ >= all.size()) return;
@@ -26,7 +31,8 @@ void ConsoleOutput::flush(const std::vector<uint8_t>& all) {
   written_ = all.size();
   if (failure_) return;
   const std::string laid_out = terminal_ ? wrap_.lay_out(fresh) : std::string(fresh);
-  const std::string text = utf8_ ? console_text_utf8(laid_out) : laid_out;
+  const std::string text =
+      utf8_ ? terminal_text_.to_terminal(console_text_utf8(laid_out)) : laid_out;
   const size_t line_end = text.find_last_of('\n');
   if (line_end == std::string::npos) {
     last_line_ += text;

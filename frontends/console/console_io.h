@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devices/host_text.h"
+#include "devices/locale_text.h"
 #include "frontends/console/dos_line_wrap.h"
 #include "platform/emu/machine.h"
 
@@ -20,7 +21,8 @@ class ConsoleOutput {
  public:
   // CP437 becomes UTF-8 on a terminal, and when redirected with the utf-8 text mode; redirected
   // with the dos text mode, the bytes go out unchanged. On a terminal the lines wrap as on the
-  // PC's screen (DosLineWrap); redirected, nothing is added.
+  // PC's screen (DosLineWrap), in the locale's character set where it is not UTF-8
+  // (devices/locale_text.h); redirected, nothing is added.
   ConsoleOutput(int fd, devices::TextMode text);
   // Writes the bytes of all not yet written.
   void flush(const std::vector<uint8_t>& all);
@@ -35,6 +37,7 @@ class ConsoleOutput {
   bool utf8_;
   bool terminal_;
   DosLineWrap wrap_;
+  devices::TerminalText terminal_text_;
   size_t written_ = 0;
   std::string last_line_;  // as written, from the last line end on
   std::optional<std::string> failure_;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "devices/locale_text.h"
 #include "frontends/terminal/terminal_charset.h"
 
 namespace terminal {
@@ -21,8 +22,8 @@ std::optional<std::string> TerminalFrontEnd::prepare(const runtime::RuntimeConfi
       terminal_capabilities(std::getenv("TERM"), refusal, std::getenv("TMUX"), std::getenv("STY"));
   if (!caps_) return refusal;
   // A terminal in a locale of another character set than UTF-8 gets its glyphs in that set.
-  if (const std::optional<std::string> charset =
-          locale_charset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))) {
+  if (const std::optional<std::string> charset = devices::locale_charset(
+          std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))) {
     caps_->charset = *charset;
     use_glyphs(charset_glyphs(*charset, {caps_->acs_enter, caps_->acs_leave, caps_->acs_pairs}));
   }

@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "devices/device_wait.h"
+#include "devices/locale_text.h"
 #include "frontends/keys/key_decoder.h"
 #include "frontends/terminal/mouse_tracker.h"
 #include "frontends/terminal/screen_renderer.h"
 #include "frontends/terminal/screen_view.h"
 #include "frontends/terminal/terminal_capabilities.h"
-#include "frontends/terminal/terminal_charset.h"
 #include "frontends/terminal/terminal_session.h"
 #include "platform/emu/machine.h"
 
@@ -61,7 +61,7 @@ class TerminalLoop {
   KeyDecoder decoder_;
   MouseTracker mouse_;
   ScreenRenderer renderer_;
-  TerminalText text_;  // the terminal's character set, where it is not UTF-8
+  devices::TerminalText text_;  // the terminal's character set, where it is not UTF-8
   TerminalSize size_;
   std::optional<View> view_;  // as last shown; none while the notice stands
   bool notice_shown_ = false;

@@ -196,6 +196,25 @@ TEST_F(ListprintProgram, RuntimeWithoutADocumentSaysSo) {
   EXPECT_EQ(done.out, "");
 }
 
+// A terminal in a Latin-9 locale gets the title in that set, not in UTF-8 (script(1) gives the
+// program a terminal of its own).
+TEST_F(ListprintProgram, ATerminalInALatin9LocaleGetsTheTitleInLatin9) {
+  if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) here";
+  const scratch::Finished done =
+      scratch::run({"/usr/bin/script", "-qec", scratch::shell_quoted(program_), "/dev/null"},
+                   {{"LC_ALL", std::string("de_DE.ISO-8859-15")},
+                    {"TERM", std::string("xterm-256color")},
+                    {"LESOMATIK_PRINTER", std::string("out.prn")}},
+                   "n");
+  // Where the C library cannot convert to Latin-9 (a system without its conversion modules,
+  // as the delivery tests' empty root: the program is static), the letter it cannot give is
+  // '?': one cell either way.
+  const bool latin9 = done.out.find("Preisliste f\xfcr WUPPO") != std::string::npos;
+  EXPECT_TRUE(latin9 || done.out.find("Preisliste f?r WUPPO") != std::string::npos) << done.out;
+  EXPECT_EQ(done.out.find("f\xc3\xbcr"), std::string::npos) << done.out;
+  EXPECT_NE(done.out.find("Drucker bereit? j/n :"), std::string::npos) << done.out;
+}
+
 class ListprintInTmux : public ListprintProgram {
  protected:
   // The pane runs listprint, then records its exit code, the terminal settings it left and any
