@@ -101,6 +101,16 @@ if [ -d "$tree/lib/lesomatik/aarch64" ] && [ "$arch" != aarch64 ]; then
     fail "the aarch64 program failed under qemu"
   cmp -s arm.prn built.prn && cmp -s arm.out built.out || fail "the aarch64 program prints otherwise"
   echo "ok ($how): and for aarch64, which prints the same under qemu-aarch64-static"
+  # Its relink files, linked by their own commands with the cross compiler.
+  cp -r "$tree/lib/lesomatik/relink/aarch64" "$work/relink-arm"
+  (cd "$work/relink-arm" && sh -e LINK) || fail "the commands of relink/aarch64/LINK failed"
+  "$docbuild" --program listprint --tabs keep --runtime "$work/relink-arm/listprint" \
+    -o "$work/relinked-arm" "$doc" || fail "docbuild --runtime with the relinked aarch64 listprint"
+  printf j | LESOMATIK_PRINTER=relinked-arm.prn qemu-aarch64-static "$work/relinked-arm" \
+    >relinked-arm.out || fail "the program made from the relinked aarch64 runtime failed"
+  cmp -s relinked-arm.prn built.prn && cmp -s relinked-arm.out built.out ||
+    fail "the program made from the relinked aarch64 runtime prints otherwise"
+  echo "ok ($how): and so does one made from the aarch64 runtime linked anew"
 fi
 # A viewer, in a terminal.
 "$docbuild" --program pageview --tabs keep -o "$work/pageview-info" "$src/documents/info.txt"
