@@ -60,7 +60,8 @@ if ((${#missing[@]})); then
 fi
 
 # The browser tests' npm packages, from the committed lock file into tests/web/node_modules:
-# Playwright's core only, which downloads no browser (the tests use the system's Chromium). No
+# Playwright's core, which downloads no browser (the tests use the system's Chromium), and
+# axe-core, whose accessibility rules the page tests run. No
 # package may run an install script, and the full "playwright" package (whose command fetches
 # browsers) is not one of them.
 web_tests="$(dirname "$0")/../tests/web"

@@ -605,3 +605,56 @@ test('a composed umlaut reaches the search field', async () => {
   assert.match(await rowText(page, 24), /:\u00fc /, 'ü in the field of the prompt');
   await page.context().close();
 });
+
+// axe-core's WCAG 2.1 A and AA rules on each kind of screen a reader meets.
+const axeSource = readFileSync(join(SOURCE, 'tests', 'web', 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, {
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+    });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+}
+
+test('axe-core finds no WCAG 2.1 AA violation on the page, its help, its end and the text view', async () => {
+  const cases = [
+    { file: pageFile('pageview-info'), keys: [] },
+    { file: pageFile('pageview-info'), keys: ['F1'] },
+    { file: pageFile('pageview-info'), keys: ['s', 'q', 'q', 'q', 'Enter'] },
+    { file: pageFile('listview'), keys: ['Escape'] },
+    { file: pageFile('listprint'), keys: ['F4'] },
+  ];
+  for (const c of cases) {
+    const page = await open(c.file);
+    for (const key of c.keys) await page.keyboard.press(key);
+    await settle(page);
+    assert.deepEqual(await axeViolations(page), [], `${c.file} after ${c.keys.join(' ')}`);
+    await page.context().close();
+  }
+});
+
+// The browser's zoom: the window's CSS pixels shrink by the factor and each CSS pixel takes that
+// many device pixels. The screen's text must grow in device pixels, as a <pre>'s does.
+test('zoom grows the text of the screen; a narrow window keeps it at 12 CSS pixels or more', async () => {
+  const textSize = async (zoom, width, height) => {
+    const page = await open(pageFile('pageview-info'), '', {
+      viewport: { width: Math.round(width / zoom), height: Math.round(height / zoom) },
+      deviceScaleFactor: zoom,
+    });
+    const size = await page.evaluate(() => {
+      const css = parseFloat(getComputedStyle(document.querySelector('#screen-text div')).fontSize);
+      return { css, device: css * window.devicePixelRatio };
+    });
+    await page.context().close();
+    return size;
+  };
+  const normal = await textSize(1, 1366, 768);
+  const zoomed = await textSize(2.5, 1366, 768);
+  assert.ok(zoomed.device > normal.device * 1.25, `250 %: ${zoomed.device} device px against ${normal.device}`);
+  for (const [width, height] of [[390, 844], [844, 390]]) {
+    const phone = await textSize(1, width, height);
+    assert.ok(phone.css >= 12, `${width}x${height}: ${phone.css} CSS px`);
+  }
+});
