@@ -4,11 +4,20 @@
 # configure time into ${LESOMATIK_THIRD_PARTY_DIR} and installed into
 # share/doc/lesomatik/third-party/ (NOTICE says which program holds which).
 set(LESOMATIK_THIRD_PARTY_DIR ${CMAKE_BINARY_DIR}/third-party)
+# GCC's runtime: that of the compiler where it is GCC; with clang (the fuzz build), the one GCC
+# of the system whose libstdc++ clang takes.
 string(REGEX MATCH "^[0-9]+" gcc_major "${CMAKE_CXX_COMPILER_VERSION}")
+set(gcc_copyright /usr/share/doc/gcc-${gcc_major}-base/copyright)
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT EXISTS ${gcc_copyright})
+  file(GLOB gcc_copyrights /usr/share/doc/gcc-*-base/copyright)
+  list(FILTER gcc_copyrights INCLUDE REGEX "/gcc-[0-9]+-base/copyright$")
+  list(SORT gcc_copyrights COMPARE NATURAL)
+  list(POP_BACK gcc_copyrights gcc_copyright)
+endif()
 # <name in the tree>|<file it is copied from>
 set(third_party_files
   "glibc.copyright|/usr/share/doc/libc6/copyright"
-  "gcc-runtime.copyright|/usr/share/doc/gcc-${gcc_major}-base/copyright"
+  "gcc-runtime.copyright|${gcc_copyright}"
   "ncurses.copyright|/usr/share/doc/libtinfo6/copyright"
   "wasi-libc.copyright|/usr/share/doc/wasi-libc/copyright"
   # libc++ and libc++abi, one LLVM source and one copyright file.
