@@ -49,28 +49,37 @@ std::optional<std::string> console_refusal() {
   return std::nullopt;
 }
 
-ConsoleSession::ConsoleSession(bool mouse)
-    : input_(GetStdHandle(STD_INPUT_HANDLE)), output_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+ConsoleSession::ConsoleSession(bool mouse) : input_(GetStdHandle(STD_INPUT_HANDLE)) {
   if (!GetConsoleMode(input_, &saved_input_mode_)) throw failure("the console's input");
-  if (!GetConsoleMode(output_, &saved_output_mode_)) throw failure("the console's screen");
+  output_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (output_ == INVALID_HANDLE_VALUE) throw failure("the console's screen");
+  if (!GetConsoleMode(output_, &saved_output_mode_)) {
+    const std::runtime_error error = failure("the console's screen");
+    CloseHandle(output_);
+    throw error;
+  }
   if (g_stop == nullptr) g_stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (g_done == nullptr) g_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   ResetEvent(g_stop);
   ResetEvent(g_done);
 
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  GetConsoleScreenBufferInfo(output_, &info);
   screen_ =
       CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
-  if (screen_ == INVALID_HANDLE_VALUE) throw failure("a screen buffer");
+  if (screen_ == INVALID_HANDLE_VALUE) {
+    const std::runtime_error error = failure("a screen buffer");
+    CloseHandle(output_);
+    throw error;
+  }
   // Keys as keys (Ctrl-C too), the mouse's events without the console's own selection, resizes.
   DWORD input_mode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
   if (mouse) input_mode |= ENABLE_MOUSE_INPUT;
   if (!SetConsoleMode(input_, input_mode)) {
     const std::runtime_error error = failure("the console's input");
     CloseHandle(screen_);
-    screen_ = INVALID_HANDLE_VALUE;
+    CloseHandle(output_);
+    screen_ = output_ = INVALID_HANDLE_VALUE;
     throw error;
   }
   g_session = this;
@@ -115,7 +124,8 @@ void ConsoleSession::restore() {
   SetConsoleMode(input_, saved_input_mode_);
   SetConsoleMode(output_, saved_output_mode_);
   CloseHandle(screen_);
-  screen_ = INVALID_HANDLE_VALUE;
+  CloseHandle(output_);
+  screen_ = output_ = INVALID_HANDLE_VALUE;
   SetConsoleCtrlHandler(on_control, FALSE);
   g_session = nullptr;
   SetEvent(g_done);

@@ -41,7 +41,11 @@ class ConsoleSession {
   void restore();
 
  private:
-  HANDLE input_, output_, screen_ = INVALID_HANDLE_VALUE;
+  HANDLE input_;
+  // The screen buffer active at the start, by a handle of its own: the standard output handle
+  // may stand for whichever buffer is active (so it is in wine), and so cannot bring it back.
+  HANDLE output_ = INVALID_HANDLE_VALUE;
+  HANDLE screen_ = INVALID_HANDLE_VALUE;
   DWORD saved_input_mode_ = 0, saved_output_mode_ = 0;
   bool active_ = false;
 };

@@ -198,6 +198,15 @@ bool ScreenFrontEnd::wait_for_input() {
     DWORD count = 0;
     if (!ReadConsoleInputW(session_->input(), records, RECORDS, &count)) return false;
     for (DWORD i = 0; i < count; ++i) deliver(records[i]);
+    // A console may change its size without an event (wine, in a terminal): the size is looked
+    // at once more after every wake-up.
+    const ConsoleSize now = session_->size();
+    if (now.columns != size_.columns || now.rows != size_.rows) {
+      size_ = now;
+      shown_.clear();
+      cursor_shown_.reset();
+      show();
+    }
     if (!machine.keyboard.empty() || machine.mouse_pending()) return true;
   }
 }

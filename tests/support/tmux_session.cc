@@ -41,6 +41,14 @@ std::string TmuxSession::screen_with_styles() const {
   return tmux({"capture-pane", "-e", "-p", "-t", "0"});
 }
 
+std::string TmuxSession::screen_with_styles_and_blanks() const {
+  return tmux({"capture-pane", "-e", "-N", "-p", "-t", "0"});
+}
+
+void TmuxSession::resize(int columns, int rows) const {
+  tmux({"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
 void TmuxSession::send_keys(const std::string& keys) const { tmux({"send-keys", "-t", "0", keys}); }
 
 void TmuxSession::send_text(const std::string& text) const {

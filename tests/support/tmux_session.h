@@ -22,8 +22,11 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
   bool available() const { return available_; }
-  std::string screen() const;                     // the pane's text, UTF-8
-  std::string screen_with_styles() const;         // the same with the SGR sequences of its colours
+  std::string screen() const;              // the pane's text, UTF-8
+  std::string screen_with_styles() const;  // the same with the SGR sequences of its colours
+  // The same with every row's trailing blanks, whose colours show too.
+  std::string screen_with_styles_and_blanks() const;
+  void resize(int columns, int rows) const;       // the pane's window, as a user drags it
   void send_keys(const std::string& keys) const;  // tmux key names: "j", "Escape", "M-d", "Up"
   void send_text(const std::string& text) const;  // the characters as typed
   bool wait_for_text(const std::string& text) const;

@@ -48,23 +48,36 @@ std::string differences(const ConsoleState& a, const ConsoleState& b) {
     out += "screen buffer size changed\n";
   if (a.screen.dwCursorPosition.X != b.screen.dwCursorPosition.X ||
       a.screen.dwCursorPosition.Y != b.screen.dwCursorPosition.Y)
-    out += "cursor position changed\n";
+    out += "cursor position " + std::to_string(a.screen.dwCursorPosition.X) + "," +
+           std::to_string(a.screen.dwCursorPosition.Y) + " -> " +
+           std::to_string(b.screen.dwCursorPosition.X) + "," +
+           std::to_string(b.screen.dwCursorPosition.Y) + "\n";
   if (a.screen.wAttributes != b.screen.wAttributes) out += "text attributes changed\n";
   if (a.cursor.bVisible != b.cursor.bVisible || a.cursor.dwSize != b.cursor.dwSize)
-    out += "cursor shape changed\n";
-  bool same = a.window.size() == b.window.size();
-  for (size_t i = 0; same && i < a.window.size(); ++i) {
-    same = a.window[i].Char.UnicodeChar == b.window[i].Char.UnicodeChar &&
-           a.window[i].Attributes == b.window[i].Attributes;
+    out += "cursor " + std::to_string(a.cursor.dwSize) + (a.cursor.bVisible ? " shown" : " hidden") +
+           " -> " + std::to_string(b.cursor.dwSize) + (b.cursor.bVisible ? " shown" : " hidden") +
+           "\n";
+  const size_t width = static_cast<size_t>(a.screen.dwSize.X);
+  for (size_t i = 0; i < a.window.size() && i < b.window.size(); ++i) {
+    if (a.window[i].Char.UnicodeChar != b.window[i].Char.UnicodeChar ||
+        a.window[i].Attributes != b.window[i].Attributes) {
+      out += "the window's text changed, first in row " + std::to_string(i / width) + ", column " +
+             std::to_string(i % width) + "\n";
+      break;
+    }
   }
-  if (!same) out += "the window's text changed\n";
+  if (a.window.size() != b.window.size()) out += "the window's size changed\n";
   return out.empty() ? "restored\n" : out;
 }
+
+// Ctrl-C and Ctrl-Break are the program's to take: the probe waits for it and reports.
+BOOL WINAPI keep_running(DWORD event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) return 2;
+  SetConsoleCtrlHandler(keep_running, TRUE);
   DWORD written = 0;
   const wchar_t line[] = L"the console before the program\r\n";
   WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), line, sizeof line / sizeof line[0] - 1, &written,
