@@ -61,7 +61,8 @@ fi
 
 # The browser tests' npm packages, from the committed lock file into tests/web/node_modules:
 # Playwright's core, which downloads no browser (the tests use the system's Chromium), and
-# axe-core, whose accessibility rules the page tests run. No
+# axe-core, whose accessibility rules the page tests run, and MDN's browser compatibility data,
+# from which bench/web/browser_minimum.mjs reads the oldest browsers the page runs in. No
 # package may run an install script, and the full "playwright" package (whose command fetches
 # browsers) is not one of them.
 web_tests="$(dirname "$0")/../tests/web"
