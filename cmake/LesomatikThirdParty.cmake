@@ -22,6 +22,9 @@ set(third_party_files
   "wasi-libc.copyright|/usr/share/doc/wasi-libc/copyright"
   # libc++ and libc++abi, one LLVM source and one copyright file.
   "llvm-libc++.copyright|/usr/share/doc/libc++-14-dev-wasm32/copyright"
+  # The Windows runtimes: MinGW-w64's runtime and winpthreads, and its GCC's runtime.
+  "mingw-w64.copyright|/usr/share/doc/mingw-w64-common/copyright"
+  "gcc-mingw-w64-runtime.copyright|/usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright"
   "LGPL-2.1|/usr/share/common-licenses/LGPL-2.1"
   "GPL-3|/usr/share/common-licenses/GPL-3"
   "Apache-2.0|/usr/share/common-licenses/Apache-2.0")

@@ -3,7 +3,8 @@
 # Runs the benchmark suite and prints its one table: pageview against less in an 80x25
 # pseudo-terminal (bench/pty), every kind of screen change against its byte limit and over slow
 # lines (bench/limit), the core's instructions on the emulated PC (bench/core), the DOS
-# programs' sizes (bench/dos_sizes.sh), docbuild's memory and time on inputs of any size
+# programs' sizes (bench/dos_sizes.sh), the Windows program's size and start-up under wine
+# (bench/windows_programs.sh), docbuild's memory and time on inputs of any size
 # (bench/docbuild), the soak program's rates (bench/soak, when present) and the web pages' size
 # and times in Chromium (bench/web).
 # Writes bench/RESULTS.md and the table in README.md. Takes a few minutes; nothing here is a test.
@@ -152,6 +153,14 @@ for t in dos_pageview dos_listview dos_listprint dos_deliveries document_handbuc
 done
 ((dos_ok)) || say "some DOS targets are missing; dos_sizes reports what is there"
 bash bench/dos_sizes.sh "$build" >>"$rows"
+# ---- the Windows pageview beside the Linux one: size, start-up under wine
+say "Windows program (size, start-up under wine; about a minute)"
+if built docbuild && built runtimes_windows_x86_64; then
+  bash bench/windows_programs.sh "$build" >>"$rows" 2>"$work/windows.log" ||
+    missing_row "Windows program (windows_programs.sh)" "$(tail -1 "$work/windows.log")"
+else
+  missing_row "Windows program (size, start-up under wine)" "runtimes_windows_x86_64 not built"
+fi
 
 # ---- docbuild on inputs of any size (bench/docbuild)
 if built docbuild_bench && built docbuild; then
