@@ -105,9 +105,11 @@ std::vector<std::string> seen(const scratch::TmuxSession& pane) {
     const cp437::Utf8Char c = cp437::decode_utf8(styled, pos);
     const std::string glyph = styled.substr(pos, c.length);
     pos += c.length;
-    rows.back() += glyph == " "
-                       ? " "
-                       : "[" + glyph + " " + std::to_string(fg) + "/" + std::to_string(bg) + "]";
+    // The console's grey on black comes as the terminal's own colours.
+    const int shown_fg = fg == DEFAULT_COLOUR ? 7 : fg, shown_bg = bg == DEFAULT_COLOUR ? 0 : bg;
+    rows.back() += glyph == " " ? " "
+                                : "[" + glyph + " " + std::to_string(shown_fg) + "/" +
+                                      std::to_string(shown_bg) + "]";
   }
   for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
