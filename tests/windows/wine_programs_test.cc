@@ -193,6 +193,46 @@ TEST(WinePageview, NoDefaultPrinterIsTheDosErrorAndExitStatus1) {
   EXPECT_EQ(pane.probe_report(), "restored\n");
 }
 
+// An export that cannot replace what has the name (a read-only file, a folder) ends the
+// program with the DOS error and exit status 1, says why on standard error, and leaves what was
+// there as it was, with no file of its own beside it.
+TEST(WinePageview, AnExportThatCannotBeWrittenIsTheDosErrorAndLeavesTheOldFile) {
+  SKIP_WITHOUT_WINE();
+  struct Case {
+    const char* what;
+    bool folder;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"a read-only file", false, "read-only; not replaced"},
+                        Case{"a folder", true, "is a folder"}}) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    make_program(dir.path(), "pageview", INFO, "info.exe", true);
+    const fs::path target = dir.path() / "INFO.TXT";
+    if (c.folder) {
+      fs::create_directory(target);
+    } else {
+      scratch::write_file(target, "earlier");
+      fs::permissions(target,
+                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const WinePane pane(dir.path(), "info.exe");
+    ASSERT_TRUE(pane.wait_for_text("Seite 1 von"));
+    pane.send_keys("M-d");
+    ASSERT_TRUE(pane.wait_for_text("Weiter  j/n"));
+    pane.send_keys("j");
+    ASSERT_TRUE(pane.wait_for_end()) << wine::text(pane);
+    EXPECT_EQ(pane.exit_status(), "1\n");
+    EXPECT_NE(pane.err().find(c.reason), std::string::npos) << pane.err();
+    EXPECT_EQ(pane.probe_report(), "restored\n");
+    if (!c.folder) {
+      EXPECT_EQ(scratch::read_file(target), "earlier");
+    }
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
 // Ctrl-C ends the program at once, as on Linux (exit status 130), also while a prompt is open.
 TEST(WinePageview, CtrlCEndsIt) {
   SKIP_WITHOUT_WINE();
