@@ -326,6 +326,17 @@ test('ESC leaves the screen as DOS does; Enter starts the program again on the p
   await page.context().close();
 });
 
+test('listview starts again on the line it showed', async () => {
+  const lines = shownLines('preise');
+  const page = await open(pageFile('listview'));
+  for (const key of ['PageDown', 'ArrowDown', 'ArrowDown', 'Escape']) await page.keyboard.press(key);
+  await settle(page);
+  await page.keyboard.press('Enter');
+  await settle(page);
+  assert.equal(await topLine(page, lines), 26);
+  await page.context().close();
+});
+
 test('the end and its restart are in view wherever the window is', async () => {
   for (const [width, height] of [[1366, 768], [844, 390], [1920, 1080], [390, 844]]) {
     const page = await open(pageFile('listview'), '', { viewport: { width, height } });
