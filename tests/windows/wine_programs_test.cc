@@ -233,6 +233,28 @@ TEST(WinePageview, AnExportThatCannotBeWrittenIsTheDosErrorAndLeavesTheOldFile) 
   }
 }
 
+// An export name that Windows keeps for a device (PRN.TXT would go to the printer port, CON to
+// the console) is refused: the DOS error and exit status 1, nothing written anywhere.
+TEST(WinePageview, AnExportNamedAfterADeviceIsRefused) {
+  SKIP_WITHOUT_WINE();
+  ScratchDir dir;
+  const scratch::Finished made =
+      scratch::run({LESOMATIK_DOCBUILD, "--program", "pageview", "--arch", "windows-x86_64",
+                    "--export-name", "PRN.TXT", "-o", (dir.path() / "info.exe").string(), INFO},
+                   {}, "");
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  const WinePane pane(dir.path(), "info.exe");
+  ASSERT_TRUE(pane.wait_for_text("Seite 1 von"));
+  pane.send_keys("M-d");
+  ASSERT_TRUE(pane.wait_for_text("Weiter  j/n"));
+  pane.send_keys("j");
+  ASSERT_TRUE(pane.wait_for_end()) << wine::text(pane);
+  EXPECT_EQ(pane.exit_status(), "1\n");
+  EXPECT_NE(pane.err().find("\"PRN.TXT\": not a plain file name"), std::string::npos) << pane.err();
+  EXPECT_EQ(scratch::listing(dir.path()),
+            "err.txt info.exe pane.sh probe.txt rc.txt stty.txt tmux.sock");
+}
+
 // Ctrl-C ends the program at once, as on Linux (exit status 130), also while a prompt is open.
 TEST(WinePageview, CtrlCEndsIt) {
   SKIP_WITHOUT_WINE();
