@@ -3,7 +3,9 @@
 // built with an empty slot; `docbuild --target native` copies the runtime and writes the image
 // into the copy's slot, so an author needs no C++ compiler to make a program.
 //
-// Layout in the executable file, found by its magic (which must occur exactly once in the file):
+// In an ELF runtime the slot is a section the kernel does not load (own_file_slot.h); the
+// program reads it from its own file. Layout in the executable file, found by its magic (which
+// must occur exactly once in the file):
 //   magic         16 bytes  "LESOMATIK-SLOT1" and 00h
 //   capacity      u32 LE    bytes available for the image (IMAGE_SLOT_CAPACITY)
 //   image_size    u32 LE    bytes of the image written; 0 in a runtime with no document

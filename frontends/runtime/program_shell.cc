@@ -98,8 +98,8 @@ RunEnd run_with(FrontEnd& front_end, emu::Machine& machine, void (*entry)()) {
 
 }  // namespace
 
-int run_shell(const RuntimeProgram& program, int argc, char** argv, const volatile NativeSlot& slot,
-              FrontEnd& front_end) {
+int run_shell(const RuntimeProgram& program, int argc, char** argv, const volatile NativeSlot* slot,
+              const std::string& slot_refusal, FrontEnd& front_end) {
   const std::string name =
       program_name(argc > 0 ? argv[0] : nullptr, image_check::program_name(program.kind));
   const Messages messages(name);
@@ -121,8 +121,12 @@ int run_shell(const RuntimeProgram& program, int argc, char** argv, const volati
   devices::ignore_write_signals();
 #endif
 
+  if (slot == nullptr) {
+    messages.say(slot_refusal);
+    return EXIT_CANNOT_START;
+  }
   std::string refusal;
-  std::optional<SlotDocument> document = read_slot(slot, program.kind, refusal);
+  std::optional<SlotDocument> document = read_slot(*slot, program.kind, refusal);
   if (!document) {
     messages.say(refusal);
     return EXIT_CANNOT_START;

@@ -4,6 +4,8 @@
 // devices, the run with the front end, the exit report.
 #pragma once
 
+#include <string>
+
 #include "frontends/runtime/front_end.h"
 #include "frontends/runtime/native_slot.h"
 
@@ -18,7 +20,9 @@ struct RuntimeProgram {
 // device or the front end failed, EXIT_CANNOT_START when it cannot start (each refusal one line
 // on stderr, before the front end has written anything), EXIT_INTERNAL_FAULT when the program
 // broke a rule of the machine.
-int run_shell(const RuntimeProgram& program, int argc, char** argv, const volatile NativeSlot& slot,
-              FrontEnd& front_end);
+// slot is the program's image slot, or null with slot_refusal saying why it could not be had
+// (its own file cut short).
+int run_shell(const RuntimeProgram& program, int argc, char** argv, const volatile NativeSlot* slot,
+              const std::string& slot_refusal, FrontEnd& front_end);
 
 }  // namespace runtime

@@ -203,6 +203,34 @@ TEST_P(DamagedProgram, IsRefusedBeforeTheTerminalIsTouched) {
   }
 }
 
+// A program file cut short, as a download broken off leaves it: where the cut falls in the
+// document (its slot) or anywhere after it, the program says so and that it is to be fetched
+// again, exit status 2, nothing on its terminal.
+TEST_P(DamagedProgram, CutShortInsideOrAfterItsDocumentIsRefused) {
+  const std::string& program = GetParam();
+  const Bytes whole = built(program);
+  const size_t slot = slot_at(whole);
+  struct Cut {
+    const char* name;
+    size_t at;
+  };
+  for (const Cut& cut :
+       {Cut{"cut-in-the-marker", slot + 8}, Cut{"cut-in-the-image", slot + IMAGE + 60},
+        Cut{"cut-after-the-slot", slot + IMAGE + 65280 + 10},
+        Cut{"cut-at-the-end", whole.size() - 1}}) {
+    SCOPED_TRACE(cut.name);
+    const Ran ran = run_in_terminal(written(cut.name, whole.substr(0, cut.at)));
+    EXPECT_EQ(ran.exit_code, 2);
+    EXPECT_EQ(ran.err, std::string(cut.name) +
+                           ": this program's file is cut short (it ends at byte " +
+                           std::to_string(cut.at) + ", its parts run to byte " +
+                           std::to_string(whole.size()) +
+                           "): it was not copied or downloaded whole; fetch it again\n");
+    EXPECT_EQ(ran.terminal, "");
+    EXPECT_TRUE(ran.settings_kept);
+  }
+}
+
 // A pageview file counts at most 6144 lines; the other two programs take more.
 TEST_P(DamagedProgram, PageviewAloneIsBoundTo6144Lines) {
   const std::string& program = GetParam();
