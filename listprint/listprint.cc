@@ -3,31 +3,24 @@
 // after a yes.
 #include "listprint/listprint.h"
 
+#include "listprint/title_block.h"
+
 #include "docimage/document_image.h"
 #include "input/key_event.h"
 #include "platform/platform.h"
 
+// Not const: docbuild writes an author's title over it (in the file of a DOS program, in memory
+// on the host through take_title_block).
+CountedText listprint_title_block = {TITLE_BLOCK_LENGTH,
+                                     "\r\n"
+                                     "Preisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)"
+                                     "                                  "
+                                     "                                  "
+                                     "                                  "
+                                     "\r\n"};
+
 namespace {
 
-constexpr uint16_t TITLE_LENGTH = 164;
-
-// The title block carries its length as a 16-bit count; the count gives the length of the write.
-struct CountedText {
-  uint16_t length;
-  uint8_t bytes[TITLE_LENGTH + 1];  // and the literal's closing 00h, never written
-};
-
-constexpr CountedText TITLE_BLOCK{TITLE_LENGTH,
-                                  "\r\n"
-                                  "Preisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)"
-                                  "                                  "
-                                  "                                  "
-                                  "                                  "
-                                  "\r\n"};
-static_assert(TITLE_BLOCK.bytes[TITLE_LENGTH - 2] == '\r' &&
-                  TITLE_BLOCK.bytes[TITLE_LENGTH - 1] == '\n' &&
-                  TITLE_BLOCK.bytes[TITLE_LENGTH] == 0,
-              "the title block is 164 bytes, CR LF last");
 static_assert(sizeof("Preisliste f\x81r WUPPO Programme drucken (eine DIN-A4-Seite)") - 1 == 58,
               "the title is 58 bytes");
 
@@ -52,6 +45,14 @@ KeyEvent read_answer() {
   return {true, dos_read_direct()};
 }
 
+bool take_title_block(const uint8_t* image, uint16_t records_start) {
+  if (records_start != TITLED_RECORDS_START) return false;
+  const uint8_t* block = image + HEADER_END;
+  if ((block[0] | (block[1] << 8)) != TITLE_BLOCK_LENGTH) return false;
+  for (uint16_t i = 0; i < TITLE_BLOCK_LENGTH; ++i) listprint_title_block.bytes[i] = block[2 + i];
+  return true;
+}
+
 bool print_lines() {
   // Every write is made whatever the one before it gave; the outcome only decides the exit code.
   bool whole = true;
@@ -68,8 +69,14 @@ bool print_lines() {
   return whole;
 }
 
+void listprint_host_main() {
+  take_title_block(program_image(), program_records_start());
+  listprint_main();
+}
+
 void listprint_main() {
-  dos_write(DOS_STDOUT, TITLE_BLOCK.bytes, TITLE_BLOCK.length);
+  // Every block is TITLE_BLOCK_LENGTH bytes, an author's too: the count is a constant.
+  dos_write(DOS_STDOUT, listprint_title_block.bytes, TITLE_BLOCK_LENGTH);
   dos_write(DOS_STDOUT, PROMPT, PROMPT_LENGTH);
   const KeyEvent answer = read_answer();
   bool whole = true;

@@ -8,6 +8,10 @@
 // when nothing was printed or every printer write went through whole, 1 otherwise.
 [[noreturn]] void listprint_main();
 
+// listprint_main for the host programs (terminal and page), whose image may carry an author's
+// title block behind the header (title_block.h). A DOS program has it written over its own.
+[[noreturn]] void listprint_host_main();
+
 // One key through DOS 07h, without echo: an extended key as 00h and then its code.
 KeyEvent read_answer();
 

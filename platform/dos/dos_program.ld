@@ -31,18 +31,25 @@ SECTIONS
     BYTE(DOS_SHORT_ENTRY ? 0 : ((_start - (DOS_IMAGE_BASE + 3)) >> 8))
     dos_header_start = ABSOLUTE(.);
     /* The code image's layout, read by docbuild --target dos and then overwritten by the
-       document header: magic "LESODOS1", records_start, image_limit, program kind, and the
-       lowest offset of the stack. */
+       document header: magic "LESODOS1", records_start, image_limit, program kind, the
+       lowest offset of the stack and the title block. */
     BYTE(0x4C) BYTE(0x45) BYTE(0x53) BYTE(0x4F) BYTE(0x44) BYTE(0x4F) BYTE(0x53) BYTE(0x31)
     SHORT(dos_records_start - DOS_IMAGE_BASE)
     SHORT(dos_image_limit - DOS_IMAGE_BASE)
     SHORT(DOS_PROGRAM_KIND)
     SHORT(dos_bss_end)
+    /* listprint's title block (its 16-bit count first), which docbuild writes an author's
+       title over; 0 in the programs that have none. */
+    SHORT(dos_title_block_end > dos_title_block_start ? dos_title_block_start - DOS_IMAGE_BASE : 0)
     . = 45;   /* inside a section, . counts from the section's start */
     dos_code_start = ABSOLUTE(.);
     KEEP(*(.text.dos_entry))
     *(.text .text.*)
     *(.rodata .rodata.*)
+    /* listprint's title block (listprint/title_block.h), found by its symbol's section. */
+    dos_title_block_start = ABSOLUTE(.);
+    *(.data.listprint_title_block)
+    dos_title_block_end = ABSOLUTE(.);
     *(.data .data.*)
     dos_records_start = ABSOLUTE(.);
   } =0

@@ -88,6 +88,25 @@ TEST_F(ListprintProgram, Utf8IsTheDefaultOnStandardOutputAndThePrinter) {
   }
 }
 
+// A program made with docbuild --title shows its author's title on the terminal, and prints
+// the document as the delivered one does.
+TEST_F(ListprintProgram, TheAuthorsTitleFromDocbuild) {
+  const auto docbuild = scratch::built_program("docbuild");
+  ASSERT_TRUE(docbuild);
+  const std::string document = std::string(LESOMATIK_SOURCE_DIR) + "/documents/preisdr.txt";
+  const scratch::Finished made =
+      scratch::run({docbuild->string(), "--program", "listprint", "--tabs", "keep", "--title",
+                    "Preisliste M\u00fcller GmbH", "-o", "titled", document},
+                   {}, "");
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  const scratch::Finished done = scratch::run({(fs::current_path() / "titled").string()},
+                                              {{"LESOMATIK_PRINTER", "out.prn"}}, "j");
+  EXPECT_EQ(done.exit_code, 0);
+  EXPECT_EQ(done.out, "\r\nPreisliste M\u00fcller GmbH" + std::string(160 - 22, ' ') +
+                          "\r\n\r\nDrucker bereit? j/n : ");
+  EXPECT_EQ(read_file("out.prn"), expected_printout_utf8());
+}
+
 TEST_F(ListprintProgram, BadVariableIsToldBeforeAnythingElse) {
   const scratch::Finished done = run("j", "out.prn", "cp850");
   EXPECT_EQ(done.exit_code, 2);

@@ -401,6 +401,20 @@ test('the print view breaks pages at form feeds and ends with the last', async (
   }
 });
 
+test('listprint shows its author\'s title, and the delivered title without --title', async () => {
+  const cases = [
+    { file: madePage('titled', 'listprint', ['Eine Zeile'], ['--title', 'Preisliste M\u00fcller GmbH']), title: 'Preisliste M\u00fcller GmbH' },
+    { file: pageFile('listprint'), title: 'Preisliste f\u00fcr WUPPO Programme drucken (eine DIN-A4-Seite)' },
+  ];
+  for (const c of cases) {
+    const page = await open(c.file);
+    await settle(page);
+    const rows = await rowsShown(page);
+    assert.equal(rows[1].trimEnd(), c.title, rows.join('\n'));
+    await page.context().close();
+  }
+});
+
 test('the bell of a failed search flashes the screen', async () => {
   const page = await open(pageFile('pageview-info'));
   await page.evaluate(() => {

@@ -130,6 +130,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
           ? *state.export_name
           : export_name_from_file(o.document).value_or(std::string(default_export_name(o.program)));
   const Target& target = *find_target(o.target);
+  if (o.title && o.program != Program::listprint)
+    throw UsageError("--title is listprint's: " + std::string(program_name(o.program)) +
+                     " has no title line");
+  // A bare image is the document alone; the title block travels in a program's image.
+  if (o.title && !target.takes_runtime())
+    throw UsageError("--title has no use with --target " + o.target);
   if (!o.runtime.empty() && !target.takes_runtime()) {
     throw UsageError("--runtime has no use with --target " + o.target);
   }

@@ -58,6 +58,7 @@ struct BuildOptions {
   bool replace = false;  // a character outside code page 437 becomes its plain form
   bool werror = false;   // a warning fails the build as an error does
   ColumnUnit column_unit = ColumnUnit::display;
+  std::optional<std::string> title;  // listprint's title in code page 437; nothing: its own
   std::optional<unsigned> expect_lines;
   uint8_t text_attr = DEFAULT_TEXT_ATTR;
   uint8_t status_attr = DEFAULT_STATUS_ATTR;

@@ -143,6 +143,7 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
   if (!problems.empty()) throw BuildError(std::move(problems));
 
   out.line_count = static_cast<uint16_t>(stored);
+  if (options.title) out.title_block = title_block(*options.title);
   out.header = document_header(options, out.line_count);
   return out;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tools/docbuild/image_builder.h"
 
+#include "listprint/title_block.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -31,13 +33,30 @@ void append_record(std::vector<uint8_t>& records, const LineBytes& line) {
   records.insert(records.end(), line.begin(), line.end());
 }
 
+uint16_t host_records_start(const CompiledDocument& document) {
+  return static_cast<uint16_t>(HOST_RECORDS_START + document.title_block.size());
+}
+
 std::vector<uint8_t> host_image(const CompiledDocument& document) {
-  // Made at its full size and filled: inserting the records behind the header makes gcc 12 at
-  // -O3 warn of a copy past the header's 45 bytes (-Warray-bounds, a false positive).
-  std::vector<uint8_t> image(HOST_RECORDS_START + document.records.size(), 0);
+  std::vector<uint8_t> image(HOST_RECORDS_START, 0);
   std::memcpy(image.data() + HEADER_OFFSET, document.header.data(), HEADER_SIZE);
-  std::copy(document.records.begin(), document.records.end(), image.begin() + HOST_RECORDS_START);
+  image.insert(image.end(), document.title_block.begin(), document.title_block.end());
+  image.insert(image.end(), document.records.begin(), document.records.end());
   return image;
+}
+
+std::vector<uint8_t> title_block(const std::string& title) {
+  // The count, CR LF, the title and its blanks, CR LF.
+  std::vector<uint8_t> block(2 + TITLE_BLOCK_LENGTH, ' ');
+  block[0] = TITLE_BLOCK_LENGTH & 0xFF;
+  block[1] = TITLE_BLOCK_LENGTH >> 8;
+  block[2] = '\r';
+  block[3] = '\n';
+  std::copy(title.begin(), title.begin() + std::min<ptrdiff_t>(title.size(), TITLE_ROOM),
+            block.begin() + 4);
+  block[block.size() - 2] = '\r';
+  block[block.size() - 1] = '\n';
+  return block;
 }
 
 }  // namespace docbuild

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cp437/cp437.h"
 #include "image_check/export_name.h"
+#include "listprint/title_block.h"
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/help_lines.h"
 #include "tools/docbuild/runtime_lookup.h"
@@ -199,6 +201,28 @@ void apply_column_unit(ParseState& s, std::string_view v) {
   }
 }
 
+// The title in code page 437 bytes: every character must have one, and it must fit the block.
+void apply_title(ParseState& s, std::string_view v) {
+  std::string bytes;
+  for (size_t pos = 0; pos < v.size();) {
+    const cp437::Utf8Char ch = cp437::decode_utf8(v, pos);
+    const auto b = ch.code_point && *ch.code_point >= 0x20 && *ch.code_point != 0x7F
+                       ? cp437::byte_of(*ch.code_point)
+                       : std::nullopt;
+    if (!b || *b == 0xFF) {
+      throw UsageError("--title: '" + std::string(v.substr(pos, ch.length)) +
+                       "' is not a character of code page 437");
+    }
+    bytes += static_cast<char>(*b);
+    pos += ch.length;
+  }
+  if (bytes.size() > TITLE_ROOM) {
+    throw UsageError("--title: " + std::to_string(bytes.size()) +
+                     " characters; the title block holds at most " + std::to_string(TITLE_ROOM));
+  }
+  s.result.options.title = bytes;
+}
+
 void apply_replace(ParseState& s, std::string_view) { s.result.options.replace = true; }
 
 void apply_werror(ParseState& s, std::string_view) { s.result.options.werror = true; }
@@ -274,6 +298,10 @@ const OptionRow OPTIONS[] = {
      "what the column of a message counts: display (default:\n"
      "cells, a TAB to the next stop of 8, as gcc) or byte",
      apply_column_unit},
+    {"--title", 0, "TEXT",
+     "listprint's title line (at most 160 characters of code\n"
+     "page 437); default: the delivered program's",
+     apply_title},
     {"--max-errors", 0, "N", "show at most N errors (default 50; 0: all of them)",
      apply_max_errors},
     {"--expect-lines", 0, "N", "fail unless the document has exactly N lines", apply_expect_lines},

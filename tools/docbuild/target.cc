@@ -12,7 +12,7 @@ void deliver(const TargetRequest& request, std::span<const uint8_t> bytes, mode_
 
 std::vector<uint8_t> checked_host_image(const TargetRequest& request) {
   std::vector<uint8_t> image = host_image(request.document);
-  require_valid_image(image, HOST_RECORDS_START, request.options.program);
+  require_valid_image(image, host_records_start(request.document), request.options.program);
   return image;
 }
 

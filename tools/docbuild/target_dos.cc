@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "listprint/title_block.h"
 #include "platform/dos/code_image.h"
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/target.h"
@@ -81,6 +82,14 @@ DosCodeImage parse_dos_code_image(std::span<const uint8_t> bytes, const std::str
   code.records_start = read_u16(bytes.data() + dos_image::RECORDS_START_OFFSET);
   code.image_limit = read_u16(bytes.data() + dos_image::IMAGE_LIMIT_OFFSET);
   code.program = read_u16(bytes.data() + dos_image::PROGRAM_OFFSET);
+  // Only listprint has a title block; the other programs' layouts leave the field unread.
+  if (code.program == static_cast<uint16_t>(slot_program(Program::listprint)))
+    code.title_block = read_u16(bytes.data() + dos_image::TITLE_BLOCK_OFFSET);
+  if (code.title_block != 0 &&
+      (code.title_block < HEADER_END || code.title_block > code.records_start ||
+       code.records_start - code.title_block < TITLE_BLOCK_IMAGE_BYTES)) {
+    throw fail("its title block at " + std::to_string(code.title_block) + " is out of place");
+  }
   if (code.records_start != bytes.size()) {
     throw fail("it holds " + std::to_string(bytes.size()) +
                " bytes but says its records start at " + std::to_string(code.records_start));
@@ -136,6 +145,18 @@ std::vector<uint8_t> dos_executable(const DosCodeImage& code, const CompiledDocu
   }
   std::vector<uint8_t> image = code.bytes;
   std::copy(document.header.begin(), document.header.end(), image.begin() + HEADER_OFFSET);
+  if (!document.title_block.empty()) {
+    if (code.title_block == 0) {
+      throw BuildError(document_file, "this DOS code image has no title block for --title");
+    }
+    // The block the code writes, count first: the author's has the same count.
+    if (read_u16(image.data() + code.title_block) != TITLE_BLOCK_LENGTH) {
+      throw BuildError(document_file, "the DOS code image's title block is not one of " +
+                                          std::to_string(TITLE_BLOCK_LENGTH) + " bytes");
+    }
+    std::copy(document.title_block.begin(), document.title_block.end(),
+              image.begin() + code.title_block);
+  }
   image.insert(image.end(), document.records.begin(), document.records.end());
   require_valid_image(image, code.records_start, program);
 

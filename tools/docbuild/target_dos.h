@@ -25,6 +25,7 @@ struct DosCodeImage {
   uint16_t records_start = 0;  // image offset of the first line record
   uint16_t image_limit = 0;    // the image must end at or below this offset (.bss begins there)
   uint16_t program = 0;        // 1 pageview, 2 listview, 3 listprint
+  uint16_t title_block = 0;    // image offset of listprint's title block; 0: none
 };
 
 // Reads and checks a code image (entry jump, layout magic, sizes). Throws BuildError naming file.

@@ -32,7 +32,8 @@ void write_native(const TargetRequest& request) {
     throw BuildError(request.runtime,
                      std::string("cannot read the runtime: ") + std::strerror(errno));
 
-  fill_slot(program, request.runtime, request.options.program, image, HOST_RECORDS_START);
+  fill_slot(program, request.runtime, request.options.program, image,
+            host_records_start(request.document));
   // The program is run like the runtime it copies: keep its permission bits (less the umask).
   deliver(request, program, info.st_mode & 0777);
 }

@@ -38,7 +38,8 @@ void write_web(const TargetRequest& request) {
   }
   // The page's title is the name the author gave it.
   const std::string title = std::filesystem::path(request.options.output).stem().string();
-  const std::string page = web::fill_page(runtime, image, HOST_RECORDS_START, title);
+  const std::string page =
+      web::fill_page(runtime, image, host_records_start(request.document), title);
   deliver(request, {reinterpret_cast<const uint8_t*>(page.data()), page.size()});
 }
 
