@@ -42,28 +42,43 @@ std::string TextEncoder::encode(std::string_view bytes) {
     // A text file: CR LF is a line end, a CR on its own is the glyph the screen shows, and an LF
     // on its own ends a line too.
     const char* const line_end = form_ == TextForm::windows_text ? "\r\n" : "\n";
+    const auto glyph = [&](uint8_t b) {
+      out.append(blanks_held_, ' ');
+      blanks_held_ = 0;
+      append_glyph(out, b);
+    };
+    const auto end_line = [&] {
+      blanks_held_ = 0;  // the blanks at the end of the line
+      out += line_end;
+    };
     if (cr_held_) {
       cr_held_ = false;
       if (byte == LF) {
-        out += line_end;
+        end_line();
         continue;
       }
-      append_glyph(out, CR);
+      glyph(CR);
     }
     if (byte == CR)
       cr_held_ = true;
     else if (byte == LF)
-      out += line_end;
+      end_line();
+    else if (byte == ' ')
+      ++blanks_held_;
     else
-      append_glyph(out, byte);
+      glyph(byte);
   }
   return out;
 }
 
 std::string TextEncoder::finish() {
   std::string out;
-  if (cr_held_) append_glyph(out, CR);
+  if (cr_held_) {
+    out.append(blanks_held_, ' ');
+    append_glyph(out, CR);
+  }
   cr_held_ = false;
+  blanks_held_ = 0;
   return out;
 }
 

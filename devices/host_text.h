@@ -22,6 +22,8 @@ std::optional<TextMode> text_mode(const char* value, std::string& error);
 enum class TextForm {
   dos_bytes,     // every byte as the program wrote it
   printer_utf8,  // UTF-8 glyphs; CR, LF and form feed stay the printer's controls
+  // The text files: the blanks at the end of each line are dropped, so that a line the document
+  // stores as one blank (an empty line) is empty again.
   unix_text,     // UTF-8 glyphs with LF line ends: a CR LF pair becomes LF
   windows_text,  // UTF-8 glyphs with CR LF line ends: a pair stays, a lone CR is its glyph
 };
@@ -34,7 +36,8 @@ class TextEncoder {
 
   // The encoded text of bytes, as far as it is known: a CR at the end waits for what follows.
   std::string encode(std::string_view bytes);
-  // What is still held back (a CR that no LF followed), at the end of the stream.
+  // What is still held back (a CR that no LF followed), at the end of the stream; blanks at the
+  // end of the last line are dropped as at every line end.
   std::string finish();
 
  private:
@@ -42,6 +45,7 @@ class TextEncoder {
 
   TextForm form_;
   bool cr_held_ = false;
+  size_t blanks_held_ = 0;  // blanks that stay only if something other than a line end follows
 };
 
 }  // namespace devices

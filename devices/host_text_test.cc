@@ -63,6 +63,32 @@ TEST(HostText, WindowsTextHasGlyphsAndCrLfLineEnds) {
   for (const Case& c : cases) EXPECT_EQ(encoded(TextForm::windows_text, c.pieces), c.text);
 }
 
+// A text file gives the document back: the blanks at the end of a line go (a line stored as one
+// blank is empty again), the blanks inside it stay, however the writes fall.
+TEST(HostText, TextFilesDropTheBlanksAtTheEndsOfLines) {
+  struct Case {
+    std::vector<std::string> pieces;
+    std::string unix_text, windows_text;
+  };
+  const Case cases[] = {
+      {{"Zeile  ", "\r\n", " ", "\r\n", "Ende", "\r\n"},
+       "Zeile\n\nEnde\n",
+       "Zeile\r\n\r\nEnde\r\n"},
+      {{"a  b \r\n"}, "a  b\n", "a  b\r\n"},
+      {{"a ", " ", " b\r\n"}, "a   b\n", "a   b\r\n"},  // held across writes
+      {{"a \rb\r\n"}, "a \u266ab\n", "a \u266ab\r\n"},  // a lone CR is a glyph
+      {{"ende  "}, "ende", "ende"},                     // the last line too
+      {{"a \r"}, "a \u266a", "a \u266a"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(encoded(TextForm::unix_text, c.pieces), c.unix_text);
+    EXPECT_EQ(encoded(TextForm::windows_text, c.pieces), c.windows_text);
+  }
+  // The printer and the DOS bytes keep every blank.
+  EXPECT_EQ(encoded(TextForm::printer_utf8, {"a  \r\n"}), "a  \r\n");
+  EXPECT_EQ(encoded(TextForm::dos_bytes, {"a  \r\n"}), "a  \r\n");
+}
+
 TEST(HostText, PrinterUtf8KeepsCrLfAndFormFeedsAsTheirControls) {
   EXPECT_EQ(encoded(TextForm::printer_utf8, {"f\x81r\r\n", "\r\n", "\x0C\x0C"}),
             "für\r\n\r\n\x0C\x0C");

@@ -103,8 +103,8 @@ TEST_F(PageviewFailures, ExportWritesTheFileWhenAllGoesWell) {
     std::string text;
     std::string content;
   };
-  for (const Case& c : {Case{"", scratch::document_text("info", "\n")},
-                        Case{"utf-8", scratch::document_text("info", "\n")},
+  for (const Case& c : {Case{"", scratch::exported_text("info")},
+                        Case{"utf-8", scratch::exported_text("info")},
                         Case{"dos", fixture::printed_document("info", false)}}) {
     SCOPED_TRACE("LESOMATIK_TEXT=" + c.text);
     fs::remove(dir_.path() / "rc.txt");

@@ -30,4 +30,11 @@ std::string document_text(const std::string& name, const std::string& line_end) 
   return text;
 }
 
+std::string exported_text(const std::string& name) {
+  std::string text;
+  for (const std::string& line : document_lines(name))
+    text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+  return text;
+}
+
 }  // namespace scratch

@@ -16,4 +16,8 @@ std::vector<std::string> document_lines(const std::string& name);
 // Every line followed by line_end.
 std::string document_text(const std::string& name, const std::string& line_end);
 
+// What a UTF-8 export file holds: every line without the blanks at its end (an empty line is
+// empty again), followed by LF.
+std::string exported_text(const std::string& name);
+
 }  // namespace scratch

@@ -354,9 +354,9 @@ test('the end and its restart are in view wherever the window is', async () => {
 
 test('Alt-D gives the export as a download under its name, UTF-8 or the DOS bytes', async () => {
   const source = readFileSync(join(SOURCE, 'documents', 'info.txt'), 'utf8').replace(/\n$/, '');
-  // As the terminal programs write a text file: UTF-8, LF line ends. An empty line is stored as
-  // one blank.
-  const text = source.replace(/\t/g, ' '.repeat(8)).split('\n').map((l) => `${l || ' '}\n`).join('');
+  // As the terminal programs write a text file: UTF-8, LF line ends, no blanks at the ends of
+  // the lines (an empty line, stored as one blank, is empty again).
+  const text = source.replace(/\t/g, ' '.repeat(8)).split('\n').map((l) => `${l.replace(/ +$/, '')}\n`).join('');
   for (const [query, expected] of [['', Buffer.from(text, 'utf8')], ['?text=dos', null]]) {
     const page = await open(pageFile('pageview-info'), query);
     const download = page.waitForEvent('download');
@@ -368,7 +368,8 @@ test('Alt-D gives the export as a download under its name, UTF-8 or the DOS byte
     if (expected) {
       assert.ok(bytes.equals(expected), 'the author\'s text, TABs as blanks');
     } else {
-      assert.equal(bytes.length, [...text].length + text.split('\n').length - 1, 'a byte a character, CR LF');
+      const stored = source.replace(/\t/g, ' '.repeat(8)).split('\n').map((l) => `${l || ' '}\n`).join('');
+      assert.equal(bytes.length, [...stored].length + stored.split('\n').length - 1, 'a byte a character, CR LF');
       assert.ok(bytes.includes(Buffer.from([0x81])), 'ü as the DOS byte 81h');
       assert.ok(!bytes.includes(Buffer.from('ü', 'utf8')), 'no UTF-8');
     }
