@@ -100,6 +100,25 @@ std::string_view program_name(Program program) {
   return "an unknown program";
 }
 
+std::optional<Program> parse_program(std::string_view name) {
+  for (const Program p : PROGRAMS) {
+    if (program_name(p) == name) return p;
+  }
+  return std::nullopt;
+}
+
+std::optional<Program> program_of(uint16_t value) {
+  for (const Program p : PROGRAMS) {
+    if (static_cast<uint16_t>(p) == value) return p;
+  }
+  return std::nullopt;
+}
+
+std::string stored_program_name(uint16_t value) {
+  if (const auto p = program_of(value)) return std::string(program_name(*p));
+  return "an unknown program (" + std::to_string(value) + ")";
+}
+
 std::optional<std::string> image_fault(std::span<const uint8_t> image, uint16_t records_start,
                                        Program program) {
   const size_t size = image.size();

@@ -12,13 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "image_check/program.h"
+
 namespace image_check {
-
-// The programs that carry a document, numbered as the runtimes' slots and the DOS code images
-// store them.
-enum class Program : uint16_t { pageview = 1, listview = 2, listprint = 3 };
-
-std::string_view program_name(Program program);
 
 // What is wrong with image (from byte 0, line records from records_start to its end) for
 // program, as a phrase that names it ("line 4 runs past its end"), or nothing when it keeps

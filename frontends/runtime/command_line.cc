@@ -11,14 +11,7 @@ namespace {
 
 constexpr std::string_view VERSION = LESOMATIK_VERSION;
 
-std::string_view kind(SlotProgram program) {
-  switch (program) {
-    case SlotProgram::pageview: return "pageview";
-    case SlotProgram::listview: return "listview";
-    case SlotProgram::listprint: return "listprint";
-  }
-  return "";
-}
+std::string_view kind(SlotProgram program) { return image_check::program_name(program); }
 
 // What the program does, then the keys it takes (frontends/keys/host_keys: the words its help
 // window and status row say in German on the screen) and the mouse.

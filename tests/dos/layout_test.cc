@@ -133,10 +133,10 @@ TEST(DeliveredExe, PageviewCodeIsTheSameInAllFour) {
 }
 
 TEST(DosCodeImage, EachProgramCarriesItsLayout) {
-  for (Program program : {Program::pageview, Program::listview, Program::listprint}) {
+  for (Program program : docbuild::PROGRAMS) {
     SCOPED_TRACE(std::string(docbuild::program_name(program)));
     const docbuild::DosCodeImage code = dostest::code_image(program);
-    EXPECT_EQ(code.program, static_cast<uint16_t>(docbuild::slot_program(program)));
+    EXPECT_EQ(code.program, static_cast<uint16_t>(program));
     EXPECT_EQ(code.bytes.size(), code.records_start);
     const uint16_t stack_bottom = u16(code.bytes, dos_image::STACK_BOTTOM_OFFSET);
     // .bss from image_limit, then the stack to the top of the segment.
@@ -166,7 +166,7 @@ docbuild::CompiledDocument document_of(size_t record_bytes) {
 }
 
 TEST(DosCodeImage, DocbuildTakesTheLargestDocumentAndRefusesOneByteMore) {
-  for (Program program : {Program::pageview, Program::listview, Program::listprint}) {
+  for (Program program : docbuild::PROGRAMS) {
     SCOPED_TRACE(std::string(docbuild::program_name(program)));
     const docbuild::DosCodeImage code = dostest::code_image(program);
     const size_t room = code.image_limit - code.records_start;

@@ -215,7 +215,7 @@ void check_image(const std::vector<uint8_t>& image, std::string_view content,
   const bool pageview = o.program == Program::pageview;
   if (const auto broken = fuzz::image_rule_broken(image, 45, {pageview}))
     fail("image written that breaks a rule: " + *broken);
-  if (const auto fault = image_check::image_fault(image, 45, docbuild::slot_program(o.program)))
+  if (const auto fault = image_check::image_fault(image, 45, o.program))
     fail("image written that the image check refuses: " + *fault);
   if (image[5] != o.text_attr || image[6] != o.status_attr) fail("attributes not as asked");
   for (int i = 0; i < 4; ++i) {

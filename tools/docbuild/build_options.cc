@@ -17,15 +17,6 @@
 
 namespace docbuild {
 
-std::string_view program_name(Program program) {
-  switch (program) {
-    case Program::pageview: return "pageview";
-    case Program::listview: return "listview";
-    case Program::listprint: return "listprint";
-  }
-  return "?";
-}
-
 std::string_view encoding_name(Encoding encoding) {
   switch (encoding) {
     case Encoding::utf8: return "utf-8";
@@ -34,22 +25,6 @@ std::string_view encoding_name(Encoding encoding) {
     case Encoding::windows1252: return "windows-1252";
   }
   return "?";
-}
-
-std::optional<Program> parse_program(std::string_view name) {
-  for (Program p : {Program::pageview, Program::listview, Program::listprint}) {
-    if (program_name(p) == name) return p;
-  }
-  return std::nullopt;
-}
-
-SlotProgram slot_program(Program program) {
-  switch (program) {
-    case Program::pageview: return SlotProgram::pageview;
-    case Program::listview: return SlotProgram::listview;
-    case Program::listprint: return SlotProgram::listprint;
-  }
-  return SlotProgram::pageview;
 }
 
 std::string_view default_export_name(Program program) {

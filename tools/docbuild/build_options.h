@@ -13,10 +13,15 @@
 
 #include "docimage/document_image.h"
 #include "frontends/runtime/native_slot.h"
+#include "image_check/program.h"
 
 namespace docbuild {
 
-enum class Program { pageview, listview, listprint };
+// The programs are image_check's, with their names.
+using image_check::parse_program;
+using image_check::Program;
+using image_check::program_name;
+using image_check::PROGRAMS;
 enum class Encoding { utf8, cp437, latin1, windows1252 };
 // What the column of a message counts: display columns as gcc does (a character's cells, a TAB
 // to the next stop of 8), or bytes, for editors that count those.
@@ -25,11 +30,8 @@ enum class ColumnUnit { display, byte };
 // author's editor showed it, or a TAB byte, which the programs show as 8 blanks wherever it stands.
 enum class Tabs { expand, keep };
 
-std::string_view program_name(Program program);
 // As --encoding takes it: "utf-8", "cp437", "latin-1", "windows-1252".
 std::string_view encoding_name(Encoding encoding);
-std::optional<Program> parse_program(std::string_view name);
-SlotProgram slot_program(Program program);
 // The export file name a program's header carries when neither --export-name nor the document's
 // file name gives one.
 std::string_view default_export_name(Program program);

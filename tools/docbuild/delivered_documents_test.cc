@@ -34,8 +34,7 @@ class DeliveredDocuments : public ::testing::TestWithParam<Delivered> {};
 TEST_P(DeliveredDocuments, KeepTheirStructure) {
   const Delivered& d = GetParam();
   const std::vector<uint8_t> image = fixture::delivered(d.name);
-  EXPECT_EQ(image_check::image_fault(image, HOST_RECORDS_START, slot_program(d.program)),
-            std::nullopt);
+  EXPECT_EQ(image_check::image_fault(image, HOST_RECORDS_START, d.program), std::nullopt);
   ASSERT_GE(image.size(), HEADER_END);
   EXPECT_EQ(image[3] | (image[4] << 8), d.lines);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + 31)), d.export_name);

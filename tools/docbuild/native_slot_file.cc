@@ -40,13 +40,6 @@ std::vector<size_t> magic_positions(const std::vector<uint8_t>& file) {
   return found;
 }
 
-std::string runtime_program_name(uint16_t value) {
-  for (Program p : {Program::pageview, Program::listview, Program::listprint}) {
-    if (static_cast<uint16_t>(slot_program(p)) == value) return std::string(program_name(p));
-  }
-  return "an unknown program (" + std::to_string(value) + ")";
-}
-
 }  // namespace
 
 void fill_slot(std::vector<uint8_t>& runtime, const std::string& runtime_file, Program program,
@@ -72,10 +65,10 @@ void fill_slot(std::vector<uint8_t>& runtime, const std::string& runtime_file, P
                                        " bytes) runs past the end of the file");
   }
   const uint16_t slot_program_value = read_u16(slot + offsetof(NativeSlot, program));
-  if (slot_program_value != static_cast<uint16_t>(slot_program(program))) {
+  if (slot_program_value != static_cast<uint16_t>(program)) {
     throw BuildError(runtime_file, "this is the runtime of " +
-                                       runtime_program_name(slot_program_value) + ", not of " +
-                                       std::string(program_name(program)));
+                                       image_check::stored_program_name(slot_program_value) +
+                                       ", not of " + std::string(program_name(program)));
   }
   if (image.size() > capacity) {
     throw BuildError(runtime_file, "the image (" + std::to_string(image.size()) +

@@ -17,7 +17,7 @@ std::vector<uint8_t> checked_host_image(const TargetRequest& request) {
 }
 
 void require_valid_image(std::span<const uint8_t> image, uint16_t records_start, Program program) {
-  if (const auto fault = image_check::image_fault(image, records_start, slot_program(program))) {
+  if (const auto fault = image_check::image_fault(image, records_start, program)) {
     throw BuildError(Diagnostic{
         "", 0, 0, "internal error: the image made breaks a rule of the programs: " + *fault});
   }

@@ -32,13 +32,6 @@ void put_u16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
   out[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-std::string program_of(uint16_t value) {
-  for (Program p : {Program::pageview, Program::listview, Program::listprint}) {
-    if (static_cast<uint16_t>(slot_program(p)) == value) return std::string(program_name(p));
-  }
-  return "an unknown program (" + std::to_string(value) + ")";
-}
-
 std::vector<uint8_t> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in)
@@ -51,8 +44,9 @@ std::vector<uint8_t> read_file(const std::string& path) {
 
 void write_dos(const TargetRequest& request) {
   const DosCodeImage code = parse_dos_code_image(read_file(request.runtime), request.runtime);
-  if (code.program != static_cast<uint16_t>(slot_program(request.options.program))) {
-    throw BuildError(request.runtime, "this is the DOS code image of " + program_of(code.program) +
+  if (code.program != static_cast<uint16_t>(request.options.program)) {
+    throw BuildError(request.runtime, "this is the DOS code image of " +
+                                          image_check::stored_program_name(code.program) +
                                           ", not of " +
                                           std::string(program_name(request.options.program)));
   }

@@ -26,7 +26,7 @@ TEST(TargetRecords, TheBuildTreeHoldsEveryRuntimeWhereItsTargetLooks) {
       for (const Arch& arch : ARCHES) arches.push_back(arch.name);
     }
     for (const std::string_view arch : arches) {
-      for (const Program program : {Program::pageview, Program::listview, Program::listprint}) {
+      for (const Program program : PROGRAMS) {
         const auto path = installed_runtime(bin_dir(), *target, program_name(program), arch);
         // A build without the cross compiler has no folder for that machine at all, and a
         // sanitizer build makes no pages.

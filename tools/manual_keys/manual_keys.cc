@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
   std::ostringstream out;
   for (std::string line; std::getline(in, line);) {
     bool replaced = false;
-    for (const auto program :
-         {keys::Program::pageview, keys::Program::listview, keys::Program::listprint}) {
+    for (const auto program : image_check::PROGRAMS) {
       if (line == "@KEYS " + std::string(image_check::program_name(program)) + "@") {
         out << keys::manual_key_list(program);
         replaced = true;
