@@ -12,7 +12,6 @@
 # Environment: LESOMATIK_BENCH_BUILD  build directory (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 build=${LESOMATIK_BENCH_BUILD:-build}
 results=bench/RESULTS.md
 findings=bench/FINDINGS.md

@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Installs what building and testing Lesomatik needs on a Debian 12 machine.
 # Safe to run again: it asks apt only for packages that are missing.
+#   --hooks  also makes git use scripts/hooks (commit-msg: subjects of at most 72 characters)
 set -euo pipefail
 
 packages=(
@@ -19,6 +20,8 @@ packages=(
   ncurses-bin
   # docbuild's line breaking, display widths and composition of decomposed text
   libunistring-dev
+  # The habits the test command checks (scripts/lint.sh): the C++ layout and the shell scripts.
+  clang-format shellcheck
 )
 # The runtimes for 64-bit ARM: Debian's cross compiler, that machine's libraries through
 # multiarch (GoogleTest for the cross build's configure step), and the user-mode emulator the
@@ -74,4 +77,23 @@ if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.lesomatik-l
   echo "setup: installing the browser tests' npm packages"
   (cd "$web_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
   cp "$web_tests/package-lock.json" "$web_tests/node_modules/.lesomatik-lock"
+fi
+
+# The JavaScript linter (scripts/lint.sh js), from its committed lock file into
+# scripts/lint/node_modules; no package may run an install script.
+lint="$(dirname "$0")/lint"
+if ! cmp -s "$lint/package-lock.json" "$lint/node_modules/.lesomatik-lock" 2>/dev/null; then
+  if grep -q '"hasInstallScript"' "$lint/package-lock.json"; then
+    echo "setup: $lint/package-lock.json names a package with an install script" >&2
+    exit 1
+  fi
+  echo "setup: installing the linter's npm packages"
+  (cd "$lint" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  cp "$lint/package-lock.json" "$lint/node_modules/.lesomatik-lock"
+fi
+
+# For a developer who asks: git checks each commit's subject before it is made.
+if [ "${1:-}" = --hooks ]; then
+  git -C "$(dirname "$0")/.." config core.hooksPath scripts/hooks
+  echo "setup: git now runs scripts/hooks (commit-msg)"
 fi

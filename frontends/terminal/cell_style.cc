@@ -6,7 +6,6 @@
 namespace terminal {
 namespace {
 
-
 unsigned foreground_code(uint8_t colour) { return colour < 8 ? 30u + colour : 90u + (colour - 8u); }
 unsigned background_code(uint8_t colour) {
   return colour < 8 ? 40u + colour : 100u + (colour - 8u);

@@ -222,7 +222,7 @@ class Page {
       tone.connect(gain).connect(this.audio.destination);
       tone.start();
       tone.stop(this.audio.currentTime + 0.12);
-    } catch (e) {
+    } catch {
       // No sound here: the flash is the bell.
     }
   }

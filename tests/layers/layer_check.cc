@@ -71,7 +71,7 @@ std::vector<Fault> check_tree(const std::filesystem::path& root, std::span<const
                               std::span<const std::string_view> skip) {
   std::vector<Fault> faults;
   const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
-      namespace fs = std::filesystem;
+  namespace fs = std::filesystem;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
        ++it) {
     const std::string relative = fs::relative(it->path(), root).generic_string();

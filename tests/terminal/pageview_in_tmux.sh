@@ -87,6 +87,7 @@ centred_page_from() {
 }
 shows() { screen | grep -qF -- "$1"; }
 # bytes <text>: the text typed into the pane byte for byte (escape sequences as a terminal sends).
+# shellcheck disable=SC2046  # each hex byte is an argument of its own
 bytes() { tm send-keys -t 0 -H $(printf '%s' "$1" | od -An -tx1); }
 pid() { cat "$work/pid"; }
 stopped() { ps -o stat= -p "$1" | grep -q T; }

@@ -7,7 +7,7 @@ wine=$1 prefix=$2
 rm -rf "$prefix" "$prefix.unusable"
 mkdir -p "$(dirname "$prefix")"
 # No X display, no Gecko or Mono to offer: the console programs need neither.
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= CUPS_SERVER=/nonexistent/cups.sock
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY='' CUPS_SERVER=/nonexistent/cups.sock
 if ! out=$(timeout 200 "$wine" wineboot --init 2>&1) || [ ! -f "$prefix/system.reg" ]; then
   echo "wine cannot start ($wine wineboot --init): ${out:-no output}" | tee "$prefix.unusable"
   exit 0

@@ -54,9 +54,9 @@ std::string differences(const ConsoleState& a, const ConsoleState& b) {
            std::to_string(b.screen.dwCursorPosition.Y) + "\n";
   if (a.screen.wAttributes != b.screen.wAttributes) out += "text attributes changed\n";
   if (a.cursor.bVisible != b.cursor.bVisible || a.cursor.dwSize != b.cursor.dwSize)
-    out += "cursor " + std::to_string(a.cursor.dwSize) + (a.cursor.bVisible ? " shown" : " hidden") +
-           " -> " + std::to_string(b.cursor.dwSize) + (b.cursor.bVisible ? " shown" : " hidden") +
-           "\n";
+    out += "cursor " + std::to_string(a.cursor.dwSize) +
+           (a.cursor.bVisible ? " shown" : " hidden") + " -> " + std::to_string(b.cursor.dwSize) +
+           (b.cursor.bVisible ? " shown" : " hidden") + "\n";
   const size_t width = static_cast<size_t>(a.screen.dwSize.X);
   for (size_t i = 0; i < a.window.size() && i < b.window.size(); ++i) {
     if (a.window[i].Char.UnicodeChar != b.window[i].Char.UnicodeChar ||
