@@ -34,7 +34,6 @@ class ReplacingFile {
   // before the umask. Returns 0 or the errno of the failure.
   int open(int dir_fd, const std::string& name, mode_t mode = 0666);
 
-  bool is_open() const { return fd_ >= 0; }
   int fd() const { return fd_; }
 
   // Appends all count bytes (again after a signal; a write that takes nothing is ENOSPC).

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"EmptyLine", "", "a", -1},
                     MatchCase{"SplitByTab", "wo\tort", "woort", -1},
                     MatchCase{"SplitByMarkup", "wo\xE0rt", "wort", -1},
-                    // Only A-Z fold: the umlauts and other bytes must match as they are.
+                    // The umlauts fold as A-Z do: a typed small letter finds its capital.
                     MatchCase{"UmlautsFoldToo",
                               "\x8E"
                               "rger",

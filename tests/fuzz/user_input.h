@@ -11,13 +11,12 @@
 
 namespace fuzz {
 
-// Selectors below TYPE_AHEAD pick a named input (selector % NAMED_INPUTS); the last
-// ENDING_INPUTS of them end a viewer (ESC, a right click). TYPE_AHEAD to RAW_EXTENDED - 1 give
+// Selectors below TYPE_AHEAD pick a named input (selector % NAMED_INPUTS); the last three of
+// them end a viewer (ESC, a right click, a right press). TYPE_AHEAD to RAW_EXTENDED - 1 give
 // the next 2 to 9 inputs at once, before the program looks again, as a fast typist or a pasting
 // terminal does. RAW_EXTENDED to RAW_CHARACTER - 1 press the extended key whose scan code is the
 // operand; RAW_CHARACTER and up type the operand.
 constexpr unsigned NAMED_INPUTS = 48;
-constexpr unsigned ENDING_INPUTS = 3;
 constexpr uint8_t TYPE_AHEAD = 0xD0;
 constexpr uint8_t RAW_EXTENDED = 0xE0;
 constexpr uint8_t RAW_CHARACTER = 0xF0;

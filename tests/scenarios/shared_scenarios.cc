@@ -82,8 +82,6 @@ int check_segment(const dospc::Segment& segment, const Subject& subject) {
 
 }  // namespace
 
-const char* runner_name(Runner runner) { return runner == Runner::native ? "native" : "dos"; }
-
 Subject delivered(const std::string& exe_name, docbuild::Program program,
                   const std::string& document) {
   return {exe_name, program, fixture::delivered(document), dostest::delivery(exe_name)};

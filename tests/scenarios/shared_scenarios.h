@@ -20,7 +20,6 @@
 namespace scenarios {
 
 enum class Runner { native, dos };
-const char* runner_name(Runner runner);
 
 // A program with its document, in both forms.
 struct Subject {
