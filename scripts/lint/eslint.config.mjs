@@ -27,6 +27,9 @@ const declared = Object.fromEntries(parts.map((f) => [f, topLevelNames(f)]));
 export default [
   { ignores: ['**/node_modules/**', 'build*/**'] },
   js.configs.recommended,
+  // A caught error may go unnamed only from ES2019 on; the feature check must parse in older
+  // browsers to tell them what they lack, so an unused catch binding is no fault.
+  { rules: { 'no-unused-vars': ['error', { caughtErrors: 'none' }] } },
   ...parts.map((file) => ({
     files: [`frontends/web/${file}`],
     languageOptions: {
@@ -37,7 +40,7 @@ export default [
           parts.filter((f) => f !== file).flatMap((f) => declared[f]).map((name) => [name, 'readonly'])),
       },
     },
-    rules: { 'no-unused-vars': ['error', { vars: 'local' }] },
+    rules: { 'no-unused-vars': ['error', { vars: 'local', caughtErrors: 'none' }] },
   })),
   {
     // Node's scripts, with the browser's globals in what they hand the page to run.
