@@ -103,9 +103,9 @@ TEST_F(PageviewFailures, ExportWritesTheFileWhenAllGoesWell) {
     std::string text;
     std::string content;
   };
-  for (const Case& c : {Case{"", scratch::exported_text("info")},
-                        Case{"utf-8", scratch::exported_text("info")},
-                        Case{"dos", fixture::printed_document("info", false)}}) {
+  for (const Case& c :
+       {Case{"", scratch::exported_text("info")}, Case{"utf-8", scratch::exported_text("info")},
+        Case{"dos", fixture::printed_document("info", false)}}) {
     SCOPED_TRACE("LESOMATIK_TEXT=" + c.text);
     fs::remove(dir_.path() / "rc.txt");
     const Outcome outcome = run("M-d", EXPORT_QUESTION, "", c.text);
