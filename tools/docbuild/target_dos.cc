@@ -77,7 +77,7 @@ DosCodeImage parse_dos_code_image(std::span<const uint8_t> bytes, const std::str
   code.image_limit = read_u16(bytes.data() + dos_image::IMAGE_LIMIT_OFFSET);
   code.program = read_u16(bytes.data() + dos_image::PROGRAM_OFFSET);
   // Only listprint has a title block; the other programs' layouts leave the field unread.
-  if (code.program == static_cast<uint16_t>(slot_program(Program::listprint)))
+  if (code.program == static_cast<uint16_t>(Program::listprint))
     code.title_block = read_u16(bytes.data() + dos_image::TITLE_BLOCK_OFFSET);
   if (code.title_block != 0 &&
       (code.title_block < HEADER_END || code.title_block > code.records_start ||
