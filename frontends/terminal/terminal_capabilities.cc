@@ -112,7 +112,8 @@ std::optional<TerminalCapabilities> terminal_capabilities(const char* term, std:
   int found = 0;
   if (setupterm(term, -1, &found) != 0 && found == 1) {
     // The entry is there and says hc: setupterm itself refuses a terminal that prints on
-    // paper, with the answer 1 that would otherwise mean found.
+    // paper, with the answer 1 that would otherwise mean found (and keeps the entry it read).
+    if (cur_term != nullptr) del_curterm(cur_term);
     refusal = cannot_place_cursor(term);
     return std::nullopt;
   }
