@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "docimage/document_image.h"
+#include "tests/support/fixture_image.h"
 #include "tools/docbuild/image_builder.h"
 
 namespace dostest {
@@ -30,7 +31,7 @@ std::vector<uint8_t> exe_for(docbuild::Program program, const std::vector<uint8_
   std::copy(host_image.begin() + HEADER_OFFSET, host_image.begin() + HEADER_END,
             document.header.begin());
   document.records.assign(host_image.begin() + HEADER_END, host_image.end());
-  document.line_count = static_cast<uint16_t>(host_image[3] | (host_image[4] << 8));
+  document.line_count = fixture::header_of(host_image).line_count;
   return docbuild::dos_executable(code_image(program), document, program, "test document");
 }
 

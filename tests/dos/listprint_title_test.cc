@@ -33,7 +33,7 @@ docbuild::CompiledDocument titled(const std::string& title) {
   docbuild::CompiledDocument d;
   std::copy(image.begin() + HEADER_OFFSET, image.begin() + HEADER_END, d.header.begin());
   d.records.assign(image.begin() + HEADER_END, image.end());
-  d.line_count = static_cast<uint16_t>(image[3] | (image[4] << 8));
+  d.line_count = fixture::header_of(image).line_count;
   if (!title.empty()) d.title_block = docbuild::title_block(title);
   return d;
 }

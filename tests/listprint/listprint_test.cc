@@ -139,7 +139,7 @@ TEST(ListprintFailure, ShortWriteGivesExitCode1) {
 TEST(ListprintDocument, DeliveredPriceListPrintsAllItsLines) {
   const std::vector<uint8_t> image = fixture::delivered("preisdr");
   std::vector<std::string> lines;
-  const uint16_t count = static_cast<uint16_t>(image[3] | image[4] << 8);
+  const uint16_t count = fixture::header_of(image).line_count;
   for (size_t at = 45; at < image.size(); at += 1 + image[at])
     lines.emplace_back(image.begin() + at + 1, image.begin() + at + 1 + image[at]);
   ASSERT_EQ(count, 55);

@@ -23,8 +23,8 @@ constexpr char STATUS_TEXT[] =
 constexpr uint8_t ESC = 0x1B;
 const std::string DOS_ERROR = "DOS Fehler !    \r\n";
 
-uint8_t text_attr(const Subject& s) { return s.host_image[5]; }
-uint8_t status_attr(const Subject& s) { return s.host_image[6]; }
+uint8_t text_attr(const Subject& s) { return fixture::header_of(s.host_image).text_attr; }
+uint8_t status_attr(const Subject& s) { return fixture::header_of(s.host_image).status_attr; }
 std::string export_name(const Subject& s) {
   return reinterpret_cast<const char*>(s.host_image.data() + 31);
 }

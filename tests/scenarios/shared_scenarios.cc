@@ -151,7 +151,7 @@ void expect_agree(const Outcome& expected, const Outcome& got) {
 }
 
 uint16_t line_count(const Subject& subject) {
-  return static_cast<uint16_t>(subject.host_image[3] | (subject.host_image[4] << 8));
+  return fixture::header_of(subject.host_image).line_count;
 }
 
 std::vector<uint8_t> line_bytes(const Subject& subject, uint16_t index) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/fixture_image.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -39,6 +40,12 @@ std::vector<std::string> numbered_lines(int n) {
 
 std::vector<uint8_t> numbered_image(int n, const Header& header) {
   return image(numbered_lines(n), header);
+}
+
+DocumentHeader header_of(std::span<const uint8_t> image) {
+  DocumentHeader header;
+  std::memcpy(&header, image.data() + HEADER_OFFSET, sizeof header);
+  return header;
 }
 
 std::vector<uint8_t> delivered(std::string_view name) {

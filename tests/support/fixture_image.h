@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ std::vector<uint8_t> image(const std::vector<std::string>& lines, const Header& 
 // n lines "Zeile 0", "Zeile 1", ... so that a row tells which line it shows.
 std::vector<std::string> numbered_lines(int n);
 std::vector<uint8_t> numbered_image(int n, const Header& header = {});
+
+// The header of an image in the host layout (bytes 3 to 44), read as the programs read it.
+// REQUIRES: image holds at least HEADER_END bytes.
+DocumentHeader header_of(std::span<const uint8_t> image);
 
 // The image of a delivered document compiled by the build ("info", "handbuch", "share",
 // "bestell", "preise", "preisdr"), from the build's documents folder.

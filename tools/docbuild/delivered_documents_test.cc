@@ -2,6 +2,8 @@
 // The six documents the build compiles keep every rule of their programs.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "image_check/image_check.h"
 #include "tests/support/fixture_image.h"
 #include "tools/docbuild/image_builder.h"
@@ -36,8 +38,10 @@ TEST_P(DeliveredDocuments, KeepTheirStructure) {
   const std::vector<uint8_t> image = fixture::delivered(d.name);
   EXPECT_EQ(image_check::image_fault(image, HOST_RECORDS_START, d.program), std::nullopt);
   ASSERT_GE(image.size(), HEADER_END);
-  EXPECT_EQ(image[3] | (image[4] << 8), d.lines);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + 31)), d.export_name);
+  const DocumentHeader header = fixture::header_of(image);
+  EXPECT_EQ(header.line_count, d.lines);
+  EXPECT_EQ(std::string(header.export_name, strnlen(header.export_name, sizeof header.export_name)),
+            d.export_name);
   EXPECT_EQ(image.size(), d.size);
   EXPECT_EQ(fnv1a(image), d.fnv1a);
 }
