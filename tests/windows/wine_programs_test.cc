@@ -238,11 +238,22 @@ TEST(WinePageview, AnExportThatCannotBeWrittenIsTheDosErrorAndLeavesTheOldFile) 
 TEST(WinePageview, AnExportNamedAfterADeviceIsRefused) {
   SKIP_WITHOUT_WINE();
   ScratchDir dir;
+  // docbuild gives no program a device's export name: the program's header is made to carry
+  // one here, as a damaged or foreign file might.
+  const std::string exe = (dir.path() / "info.exe").string();
   const scratch::Finished made =
       scratch::run({LESOMATIK_DOCBUILD, "--program", "pageview", "--arch", "windows-x86_64",
-                    "--export-name", "PRN.TXT", "-o", (dir.path() / "info.exe").string(), INFO},
+                    "--export-name", "PRNXXXXX.TXT", "-o", exe, INFO},
                    {}, "");
   ASSERT_EQ(made.exit_code, 0) << made.err;
+  std::string bytes = scratch::read_file(exe);
+  const std::string field("PRNXXXXX.TXT\0\0", 14);
+  const size_t at = bytes.find(field);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.find(field, at + 1), std::string::npos);
+  bytes.replace(at, field.size(), std::string("PRN.TXT\0\0\0\0\0\0\0", 14));
+  scratch::write_file(exe, bytes);
+  std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
   const WinePane pane(dir.path(), "info.exe");
   ASSERT_TRUE(pane.wait_for_text("Seite 1 von"));
   pane.send_keys("M-d");

@@ -104,6 +104,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       state.export_name
           ? *state.export_name
           : export_name_from_file(o.document).value_or(std::string(default_export_name(o.program)));
+  if (!state.export_name && o.document != "-") {
+    // What the file's name would give, were it not a device's.
+    const std::string name = o.document.substr(o.document.rfind('/') + 1);
+    if (dos_device_name(name)) o.device_export_name = name;
+  }
   const Target& target = *find_target(o.target);
   if (o.title && o.program != Program::listprint)
     throw UsageError("--title is listprint's: " + std::string(program_name(o.program)) +

@@ -53,6 +53,8 @@ struct BuildOptions {
   std::string runtime;  // empty: the runtime installed beside docbuild
   std::string arch;     // the machine of a terminal program; empty: the one docbuild runs on
   std::string export_name;
+  // The document's file name gave a DOS device name (con.txt): export_name is the default.
+  std::string device_export_name;
   Encoding encoding = Encoding::utf8;
   Tabs tabs = Tabs::expand;  // cp437 keeps every byte, TABs included
   unsigned wrap = 0;         // --wrap: lines wider than this many cells are broken; 0: none

@@ -130,6 +130,13 @@ CompiledDocument compile_source(const std::string& file, std::string_view conten
                   Severity::warning});
   }
   report_warnings(file, decoder.report(), warnings);
+  if (!options.device_export_name.empty()) {
+    warnings.add({file, 0, 0,
+                  "'" + options.device_export_name +
+                      "' is a DOS device name, which cannot name the export: Alt-D writes " +
+                      options.export_name + " (--export-name names another)",
+                  Severity::warning});
+  }
   if (options.werror) {
     for (Diagnostic d : warnings.kept()) {
       d.severity = Severity::error;

@@ -25,6 +25,16 @@ std::string dos_part(std::string_view text, size_t limit) {
 
 }  // namespace
 
+bool dos_device_name(std::string_view name) {
+  std::string base(name.substr(0, name.find('.')));
+  for (char& c : base) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.rfind("COM", 0) == 0 || base.rfind("LPT", 0) == 0) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
 std::optional<std::string> export_name_from_file(std::string_view path) {
   if (path == "-") return std::nullopt;
   std::string_view name = path.substr(path.rfind('/') + 1);
@@ -35,7 +45,7 @@ std::optional<std::string> export_name_from_file(std::string_view path) {
       dot == std::string_view::npos ? std::string() : dos_part(name.substr(dot + 1), 3);
   if (base.empty()) return std::nullopt;
   std::string result = extension.empty() ? base : base + "." + extension;
-  if (image_check::export_name_problem(result)) return std::nullopt;
+  if (image_check::export_name_problem(result) || dos_device_name(result)) return std::nullopt;
   return result;
 }
 

@@ -15,4 +15,9 @@ namespace docbuild {
 // name cannot hold left out. Nothing when no name is left (standard input "-", "日本.txt").
 std::optional<std::string> export_name_from_file(std::string_view path);
 
+// Whether name (with or without an extension, in any case) names a DOS device: CON, PRN, AUX,
+// NUL, COM1 to COM9, LPT1 to LPT9. DOS opens the device for such a name, whatever follows the
+// dot, and creates no file.
+bool dos_device_name(std::string_view name);
+
 }  // namespace docbuild

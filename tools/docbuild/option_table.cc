@@ -7,6 +7,7 @@
 #include "cp437/cp437.h"
 #include "image_check/export_name.h"
 #include "listprint/title_block.h"
+#include "tools/docbuild/default_export_name.h"
 #include "tools/docbuild/diagnostic.h"
 #include "tools/docbuild/help_lines.h"
 #include "tools/docbuild/runtime_lookup.h"
@@ -68,6 +69,10 @@ void apply_arch(ParseState& s, std::string_view v) {
 void apply_export_name(ParseState& s, std::string_view v) {
   if (const auto problem = image_check::export_name_problem(v))
     throw UsageError("--export-name: '" + std::string(v) + "' " + *problem);
+  if (dos_device_name(v)) {
+    throw UsageError("--export-name: '" + std::string(v) +
+                     "' is a DOS device name: DOS would write to the device, not to a file");
+  }
   s.export_name = std::string(v);
 }
 

@@ -117,6 +117,32 @@ TEST(ExportName, ComesFromTheDocumentsFileName) {
   for (const auto& [path, name] : cases) EXPECT_EQ(export_name_from_file(path), name) << path;
 }
 
+// DOS opens a device for CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 whatever the extension,
+// and creates no file: such a name never becomes the export's. From the document's name it
+// falls back to the program's default with a warning; given with --export-name it is refused.
+TEST(ExportName, NeverADosDeviceName) {
+  ScratchDir ws;
+  for (const char* file : {"con.txt", "PRN", "Aux.doc", "nul.x", "com1.txt", "LPT9.TXT"}) {
+    const std::string doc = ws.write(file, "Zeile\n");
+    auto r =
+        run_docbuild({"--program", "listview", "--target", "image", "-o", ws.path("out.img"), doc});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<uint8_t> image = ws.read("out.img");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + 31)), "PREISE.TXT") << file;
+    EXPECT_NE(r.err.find(doc + ": warning: '" + file + "' is a DOS device name"), std::string::npos)
+        << r.err;
+    r = run_docbuild({"--program", "listview", "--target", "image", "--export-name", file, "-o",
+                      ws.path("out.img"), doc});
+    EXPECT_EQ(r.status, 2) << file;
+    EXPECT_NE(r.err.find("is a DOS device name"), std::string::npos) << r.err;
+  }
+  // Names that only begin like a device's are names.
+  for (const char* name : {"CONTO.TXT", "COM0.TXT", "LPT10.TXT", "COMX", "NULL.TXT"}) {
+    EXPECT_FALSE(dos_device_name(name)) << name;
+    EXPECT_EQ(export_name_from_file(name), name);
+  }
+}
+
 TEST(ExportName, StandardInputGetsTheProgramsOwnDefault) {
   ScratchDir ws;
   const std::string doc = ws.write("doc.txt", "Zeile\n");
