@@ -25,10 +25,6 @@ std::string glyph_of(uint8_t b) {
   return quoted.append(cp437::utf8(cp437::glyph(b))).append("'");
 }
 
-std::string place(const std::pair<int, int>& p) {
-  return std::to_string(p.first) + ":" + std::to_string(p.second);
-}
-
 // message at the first place of tally, with how many there are and the next places.
 void tally_warning(const std::string& file, const Tally& tally, std::string message,
                    std::string advice, DiagnosticList& warnings) {
@@ -37,10 +33,11 @@ void tally_warning(const std::string& file, const Tally& tally, std::string mess
   Diagnostic d{file, tally.places[0].first, tally.places[0].second, std::move(message),
                Severity::warning};
   if (tally.places.size() > 1) {
-    std::string also = "also at";
+    // Lines only: the message's column is shown in the unit asked for, these are not.
+    std::string also = tally.places.size() > 2 ? "also on lines" : "also on line";
     for (size_t i = 1; i < tally.places.size(); ++i)
-      also += (i > 1 ? ", " : " ") + place(tally.places[i]);
-    if (tally.count > tally.places.size()) also += ", ...";
+      also += (i > 1 ? ", " : " ") + std::to_string(tally.places[i].first);
+    if (tally.places.size() == Tally::PLACES) also += ", ...";
     d.notes.push_back(also);
   }
   if (!advice.empty()) d.notes.push_back(std::move(advice));

@@ -38,9 +38,12 @@ using ByteOrigins = std::vector<uint32_t>;
 struct Tally {
   static constexpr size_t PLACES = 4;
   size_t count = 0;
-  std::vector<std::pair<int, int>> places;  // line and column of the first PLACES
+  std::vector<std::pair<int, int>> places;  // line and column of the first, on PLACES lines
   void add(int line, int column) {
-    if (count++ < PLACES) places.emplace_back(line, column);
+    ++count;
+    // A line once: the characters a cluster composes to share its column.
+    if (places.size() < PLACES && (places.empty() || places.back().first != line))
+      places.emplace_back(line, column);
   }
 };
 
