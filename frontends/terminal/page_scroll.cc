@@ -130,11 +130,11 @@ void ScreenRenderer::scroll_if_cheaper(std::string& out, const Wanted& want) {
   const std::array<Look, CELLS> before = shown_;
   for (int row = first; row <= last; ++row) {
     const int from = row + k;
-    for (int column = 0; column < COLUMNS; ++column) {
-      shown_[static_cast<size_t>(row * COLUMNS + column)] =
-          from >= first && from <= last ? before[static_cast<size_t>(from * COLUMNS + column)]
-                                        : scroll.fill;
-    }
+    Look* to = &shown_[static_cast<size_t>(row * COLUMNS)];
+    if (from >= first && from <= last)
+      std::copy_n(&before[static_cast<size_t>(from * COLUMNS)], COLUMNS, to);
+    else
+      std::fill_n(to, COLUMNS, scroll.fill);
   }
 }
 
@@ -217,20 +217,23 @@ ScreenRenderer::RowCosts ScreenRenderer::row_costs(const Wanted& want, int row,
   const int erase_cost = caps_.erase_in_background && caps_.erase_cells ? 4 : COLUMNS;
   const Look* wanted = &want.looks[static_cast<size_t>(row * COLUMNS)];
   const Look* shown = &shown_[static_cast<size_t>(shown_row * COLUMNS)];
+  int& erased = want.over_erased[static_cast<size_t>(row)];
   RowBytes over_shown(erase_cost, caps_), over_erased(erase_cost, caps_);
+  const bool reckon_erased = erased < 0;
   for (int column = 0; column < COLUMNS; ++column) {
     const Look look = wanted[column];
     if (look < GLYPH_LOOK) {
       over_shown.blank(column, look, shown[column] == look);
-      if (!fills) over_erased.blank(column, look, false);
+      if (reckon_erased && !fills) over_erased.blank(column, look, false);
     } else {
       const int bytes = glyph_bytes(static_cast<uint8_t>(look & 0xFF));
       over_shown.glyph(column, look, shown[column] == look, bytes);
       // Over an erased row every blank is right: only the glyphs count, and the gaps between.
-      over_erased.glyph(column, look, false, bytes);
+      if (reckon_erased) over_erased.glyph(column, look, false, bytes);
     }
   }
-  return RowCosts{over_shown.total(), over_erased.total()};
+  if (reckon_erased) erased = over_erased.total();
+  return RowCosts{over_shown.total(), erased};
 }
 
 void ScreenRenderer::erase_rows_if_cheaper(std::string& out, const Wanted& want) {
@@ -243,7 +246,10 @@ void ScreenRenderer::erase_rows_if_cheaper(std::string& out, const Wanted& want)
   int best = 0, best_first = -1, best_last = -1;
   int sum = 0, run_first = first;
   for (int row = first; row <= last; ++row) {
-    if (next_change(want, row, 0) == COLUMNS) {  // a row that is right ends a run
+    if (std::equal(
+            &shown_[static_cast<size_t>(row * COLUMNS)],
+            &shown_[static_cast<size_t>((row + 1) * COLUMNS)],
+            &want.looks[static_cast<size_t>(row * COLUMNS)])) {  // a row that is right ends a run
       sum = 0;
       run_first = row + 1;
       continue;

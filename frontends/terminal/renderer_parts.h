@@ -41,6 +41,9 @@ struct ScreenRenderer::Wanted {
   std::array<bool, ROWS> plain;
   // The style the page rows are best erased in (erase_style of them), if any is blank.
   std::optional<CellStyle> page_fill;
+  // The bytes of each row written over the row erased (row_costs), which do not depend on what
+  // is shown: -1 until reckoned.
+  mutable std::array<int, ROWS> over_erased;
   const ShownCell& at(int row, int column) const {
     return cells[static_cast<size_t>(row * COLUMNS + column)];
   }

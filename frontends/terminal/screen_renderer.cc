@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "frontends/terminal/renderer_parts.h"
@@ -25,12 +26,21 @@ ScreenImage screen_image(const emu::Machine& machine) {
   ScreenImage image;
   const bool mono = machine.active_segment() == VIDEO_MONO;
   const bool blink = !machine.blink_disabled();
-  // A look per attribute byte, not per cell: a frame has 2,000 cells and few attributes.
-  std::array<CellLook, 256> looks;
-  for (size_t attr = 0; attr < looks.size(); ++attr) {
-    const auto a = static_cast<uint8_t>(attr);
-    looks[attr] = mono ? mono_look(a, blink) : colour_look(a, blink);
-  }
+  // A look per attribute byte, not per cell, worked out once for each of the adapters' four
+  // ways (colour or monochrome, blinking or not).
+  using Looks = std::array<CellLook, 256>;
+  static const std::array<Looks, 4> LOOKS = [] {
+    std::array<Looks, 4> tables;
+    for (size_t way = 0; way < tables.size(); ++way) {
+      for (size_t attr = 0; attr < 256; ++attr) {
+        const auto a = static_cast<uint8_t>(attr);
+        tables[way][attr] =
+            (way & 2) != 0 ? mono_look(a, (way & 1) != 0) : colour_look(a, (way & 1) != 0);
+      }
+    }
+    return tables;
+  }();
+  const Looks& looks = LOOKS[(mono ? 2u : 0u) | (blink ? 1u : 0u)];
   // The shown memory read straight: the screen's cells, character then attribute byte.
   static_assert(COLUMNS * ROWS * 2 <= emu::Machine::VIDEO_BYTES);
   const auto& memory = mono ? machine.mono_memory : machine.colour_memory;
@@ -51,6 +61,12 @@ ScreenImage screen_image(const emu::Machine& machine) {
   }
   return image;
 }
+
+ScreenRenderer::ScreenRenderer(const TerminalCapabilities& caps)
+    : caps_(caps), wanted_(std::make_unique<Wanted>()), last_wanted_(std::make_unique<Wanted>()) {}
+ScreenRenderer::~ScreenRenderer() = default;
+ScreenRenderer::ScreenRenderer(ScreenRenderer&&) noexcept = default;
+ScreenRenderer& ScreenRenderer::operator=(ScreenRenderer&&) noexcept = default;
 
 void ScreenRenderer::invalidate() {
   painted_ = false;
@@ -264,9 +280,10 @@ std::optional<int> ScreenRenderer::erase_blanks(std::string& out, const Wanted& 
 
 int ScreenRenderer::repeat_cell(std::string& out, const Wanted& want, int row, int column) {
   const size_t at = static_cast<size_t>(row * COLUMNS + column);
+  if (column == COLUMNS - 1 || want.looks[at + 1] != want.looks[at]) return column;
   const uint8_t ch = want.cells[at].ch;
   // REP repeats the glyph just written, from the cursor right after it.
-  if (!caps_.repeats(glyph_bytes(ch)) || column == COLUMNS - 1 || unsure_width(ch) ||
+  if (!caps_.repeats(glyph_bytes(ch)) || unsure_width(ch) ||
       term_.place.column != view_.terminal_column(column + 1))
     return column;
   int last = column, changes = 0;
@@ -285,6 +302,8 @@ int ScreenRenderer::repeat_cell(std::string& out, const Wanted& want, int row, i
 }
 
 void ScreenRenderer::write_row(std::string& out, const Wanted& want, int row) {
+  const size_t first = static_cast<size_t>(row * COLUMNS);
+  if (std::equal(&shown_[first], &shown_[first] + COLUMNS, &want.looks[first])) return;
   const int terminal_row = view_.terminal_row(row);
   for (int column = next_change(want, row, 0); column < COLUMNS;) {
     const ShownCell& cell = want.at(row, column);
@@ -323,22 +342,51 @@ std::string ScreenRenderer::frame(const ScreenImage& next, const View& view) {
     invalidate();
     view_ = view;
   }
-  Wanted want;
+  std::swap(wanted_, last_wanted_);
+  Wanted& want = *wanted_;
+  const Wanted& last = *last_wanted_;
+  want.over_erased.fill(-1);
+  want.page_fill.reset();
+  static_assert(sizeof(ShownCell) == 5, "rows are compared as bytes");
+  const auto same_input = [&](int row, int last_row) {
+    return last_row >= 0 && last_row < ROWS &&
+           std::memcmp(&next.cells[static_cast<size_t>(row * COLUMNS)],
+                       &last_input_[static_cast<size_t>(last_row * COLUMNS)],
+                       sizeof(ShownCell) * COLUMNS) == 0;
+  };
   for (int row = 0; row < ROWS; ++row) {
+    const size_t first = static_cast<size_t>(row * COLUMNS);
+    // A row the last frame had too, where it was or a row away (a line scroll): its looks are
+    // taken over rather than worked out again.
+    int was = -1;
+    for (const int candidate : {row, row + 1, row - 1}) {
+      if (have_last_ && same_input(row, candidate)) {
+        was = candidate;
+        break;
+      }
+    }
+    if (was >= 0) {
+      const size_t from = static_cast<size_t>(was * COLUMNS);
+      std::copy_n(&last.cells[from], COLUMNS, &want.cells[first]);
+      std::copy_n(&last.looks[from], COLUMNS, &want.looks[first]);
+      want.row_keys[static_cast<size_t>(row)] = last.row_keys[static_cast<size_t>(was)];
+      want.plain[static_cast<size_t>(row)] = last.plain[static_cast<size_t>(was)];
+      continue;
+    }
     uint64_t key = 0xCBF29CE484222325ull;  // FNV-1a over the looks
     bool plain = true;
-    for (size_t i = static_cast<size_t>(row * COLUMNS);
-         i < static_cast<size_t>((row + 1) * COLUMNS); ++i) {
+    for (size_t i = first; i < first + COLUMNS; ++i) {
       ShownCell& cell = want.cells[i];
       cell = ShownCell{next.cells[i].ch, as_shown(next.cells[i].style, caps_.bright_colours)};
       want.looks[i] = look_of(cell);
-      plain = plain && want.looks[i] == want.looks[static_cast<size_t>(row * COLUMNS)] &&
-              want.looks[i] < GLYPH_LOOK;
+      plain = plain && want.looks[i] == want.looks[first] && want.looks[i] < GLYPH_LOOK;
       key = (key ^ want.looks[i]) * 0x100000001B3ull;
     }
     want.row_keys[static_cast<size_t>(row)] = key;
     want.plain[static_cast<size_t>(row)] = plain;
   }
+  last_input_ = next.cells;
+  have_last_ = true;
   // The page rows that change: with fewer than two nothing is worth a scroll or an erase.
   int rows_changed = 0;
   const int page_last = std::min(PAGE_ROWS - 1, view_.first_row + view_.rows - 1);
@@ -347,6 +395,7 @@ std::string ScreenRenderer::frame(const ScreenImage& next, const View& view) {
     if (!std::equal(from, from + COLUMNS, want.looks.begin() + row * COLUMNS)) ++rows_changed;
   }
   std::string out;
+  out.reserve(4096);
   if (painted_ && rows_changed >= 2) {
     const size_t from = static_cast<size_t>(view_.first_row * COLUMNS);
     const size_t count = static_cast<size_t>((page_last - view_.first_row + 1) * COLUMNS);

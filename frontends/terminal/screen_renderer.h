@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -54,7 +55,10 @@ class ScreenRenderer {
   // What the terminal can do decides the colour codes (16 colours or bold for bright), how
   // blanks are erased (bce, ECH), how rows are scrolled (a scroll region, insert and delete
   // line), which moves are used (TABs, CHA, VPA) and whether the cursor's shape is set.
-  explicit ScreenRenderer(const TerminalCapabilities& caps = {}) : caps_(caps) {}
+  explicit ScreenRenderer(const TerminalCapabilities& caps = {});
+  ~ScreenRenderer();
+  ScreenRenderer(ScreenRenderer&&) noexcept;
+  ScreenRenderer& operator=(ScreenRenderer&&) noexcept;
 
   // The bytes that turn what the terminal shows into next, seen through view; empty when nothing
   // changed. A view other than the last one's repaints the terminal.
@@ -122,6 +126,11 @@ class ScreenRenderer {
   std::optional<bool> cursor_visible_;
   std::optional<uint8_t> cursor_shape_;
   bool cursor_styled_ = false;
+  // The cells of this frame and of the last (whose rows the next frame may have too, and then
+  // takes over rather than works out again), and the last frame's image.
+  std::unique_ptr<Wanted> wanted_, last_wanted_;
+  bool have_last_ = false;
+  std::array<ShownCell, COLUMNS * ROWS> last_input_{};
 };
 
 }  // namespace terminal

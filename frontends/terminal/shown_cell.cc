@@ -9,23 +9,6 @@
 
 namespace terminal {
 
-bool unsure_width(uint8_t ch) {
-  switch (ch) {
-    case 0x01:
-    case 0x03:
-    case 0x04:
-    case 0x05:
-    case 0x06:  // ☺ ♥ ♦ ♣ ♠
-    case 0x0B:
-    case 0x0C:
-    case 0x12:
-    case 0x13:
-    case 0x1D:  // ♂ ♀ ↕ ‼ ↔
-      return true;
-    default: return false;
-  }
-}
-
 GlyphTable utf8_glyphs() {
   GlyphTable table{};
   for (int c = 0; c < 256; ++c) {

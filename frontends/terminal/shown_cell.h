@@ -56,7 +56,11 @@ inline bool pen_fits(const CellStyle& pen, const ShownCell& wanted) {
 // The symbols that have an emoji form as well (the faces, the card suits, the gender signs, the
 // double arrows, the double exclamation mark): a terminal that draws one as emoji draws it two
 // cells wide, so the column after it is not sure. The other symbols of 01h-1Fh have none.
-bool unsure_width(uint8_t ch);
+inline bool unsure_width(uint8_t ch) {
+  constexpr uint32_t EMOJI_FORMS = 1u << 0x01 | 1u << 0x03 | 1u << 0x04 | 1u << 0x05 | 1u << 0x06 |
+                                   1u << 0x0B | 1u << 0x0C | 1u << 0x12 | 1u << 0x13 | 1u << 0x1D;
+  return ch < 0x20 && (EMOJI_FORMS >> ch & 1u) != 0;
+}
 
 // The bytes of a character's glyph in UTF-8.
 

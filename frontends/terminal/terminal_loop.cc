@@ -10,7 +10,8 @@ namespace terminal {
 namespace {
 
 constexpr size_t READ_CHUNK = 4096;
-constexpr int MAX_CHUNKS = 16;  // one wake-up takes at most this much at once
+constexpr int MAX_CHUNKS = 16;                       // one wake-up takes at most this much at once
+constexpr std::string_view MOUSE_REPORT = "\x1b[<";  // SGR mouse reports begin so
 
 constexpr uint8_t ESC = 0x1B;
 constexpr unsigned RIGHT_BUTTON = 2;  // xterm's number
@@ -201,12 +202,15 @@ bool TerminalLoop::wait_for_input() {
       show();
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      // Take all that is there: a click's press and release belong together.
+      // Take all that is there: a click's press and release belong together. A key alone is
+      // one read, with no look for more.
       char bytes[READ_CHUNK];
       for (int chunk = 0; chunk < MAX_CHUNKS; ++chunk) {
         const ssize_t n = session_.read(bytes, sizeof bytes);
         if (n < 0) return false;
-        decoder_.feed(text_.from_terminal(std::string_view(bytes, static_cast<size_t>(n))));
+        const std::string_view got(bytes, static_cast<size_t>(n));
+        decoder_.feed(text_.from_terminal(got));
+        if (got.size() < sizeof bytes && got.find(MOUSE_REPORT) == std::string_view::npos) break;
         pollfd more{session_.input_fd(), POLLIN, 0};
         if (::poll(&more, 1, 0) <= 0 || (more.revents & POLLIN) == 0) break;
       }

@@ -33,6 +33,8 @@ size_t g_leave_styled_size = 0;
 volatile sig_atomic_t g_cursor_styled = 0;
 volatile sig_atomic_t g_active = 0;
 int g_resize_write_fd = -1;
+// Set with each byte into the pipe: a wait that finds it clear has no pipe to read.
+volatile sig_atomic_t g_redraw_noted = 0;
 
 // The actions before, for every signal that ends the process (devices::fatal_signals).
 std::array<struct sigaction, NSIG> g_previous{};
@@ -97,6 +99,7 @@ void restore_from_signal(int sig) {
 
 void note_redraw() {
   const int saved_errno = errno;
+  g_redraw_noted = 1;
   if (g_resize_write_fd >= 0) {
     const char byte = 'w';
     [[maybe_unused]] const ssize_t n = ::write(g_resize_write_fd, &byte, 1);
@@ -226,6 +229,9 @@ TerminalSize TerminalSession::size() const {
 bool TerminalSession::holds_terminal() const { return active_ && g_active; }
 
 bool TerminalSession::take_resize() {
+  // Cleared before the pipe is read: a signal after this leaves its byte for the next wait.
+  if (!g_redraw_noted) return false;
+  g_redraw_noted = 0;
   bool resized = false;
   char bytes[64];
   while (::read(resize_read_fd_, bytes, sizeof bytes) > 0) resized = true;

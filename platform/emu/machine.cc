@@ -110,8 +110,9 @@ struct FreshMachine {
 
 }  // namespace
 
-Machine& machine() {
+Machine& first_machine() {
   static FreshMachine instance;
+  the_machine = &instance.machine;
   return instance.machine;
 }
 

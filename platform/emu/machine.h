@@ -203,7 +203,11 @@ class Machine {
   uint32_t retrace_phase = 0;
 };
 
-Machine& machine();
+// The one machine, made on first use. Every service asks for it, the page's drawing once a
+// cell: after the first call it is one load.
+Machine& first_machine();
+inline Machine* the_machine = nullptr;  // set by first_machine
+inline Machine& machine() { return the_machine != nullptr ? *the_machine : first_machine(); }
 
 // The program broke a rule of the machine. The runner's: the host throws Fault.
 [[noreturn]] void raise_fault(const std::string& what);

@@ -36,7 +36,10 @@ void video_write_byte(uint16_t segment, uint16_t offset, uint8_t value) {
 
 void video_write_word(uint16_t segment, uint16_t offset, uint16_t value) {
   Machine& m = machine();
-  uint8_t* cell = checked_video(m, segment, offset, 2);
+  // The page is drawn a word at a time: the colour memory's way first, without the checks' calls.
+  uint8_t* cell = segment == VIDEO_COLOUR && offset <= Machine::VIDEO_BYTES - 2
+                      ? m.colour_memory.data() + offset
+                      : checked_video(m, segment, offset, 2);
   cell[0] = static_cast<uint8_t>(value & 0xFF);
   cell[1] = static_cast<uint8_t>(value >> 8);
   ++m.counters.video_writes;
