@@ -158,7 +158,8 @@ class RowBytes {
   void glyph(int column, Look look, bool right, int glyph_bytes) {
     if (run_) end_run();
     if (right) return;
-    if (column == at_ && look == last_ && caps_.repeats(glyph_bytes)) {
+    if (column == at_ && look == last_ &&
+        caps_.repeats(glyph_of(static_cast<uint8_t>(look & 0xFF)))) {
       // One more of the run: the cheaper of its glyphs and a count.
       ++repeats_;
       const int cost = std::min(repeats_ * glyph_bytes, sequences::counted_length(repeats_));

@@ -283,7 +283,7 @@ int ScreenRenderer::repeat_cell(std::string& out, const Wanted& want, int row, i
   if (column == COLUMNS - 1 || want.looks[at + 1] != want.looks[at]) return column;
   const uint8_t ch = want.cells[at].ch;
   // REP repeats the glyph just written, from the cursor right after it.
-  if (!caps_.repeats(glyph_bytes(ch)) || unsure_width(ch) ||
+  if (!caps_.repeats(glyph_of(ch)) || unsure_width(ch) ||
       term_.place.column != view_.terminal_column(column + 1))
     return column;
   int last = column, changes = 0;

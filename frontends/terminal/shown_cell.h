@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "frontends/terminal/cell_style.h"
 
@@ -83,6 +84,9 @@ GlyphTable utf8_glyphs();
 extern GlyphTable TERMINAL_GLYPHS;
 void use_glyphs(const GlyphTable& glyphs);
 inline int glyph_bytes(uint8_t ch) { return TERMINAL_GLYPHS[ch].length; }
+inline std::string_view glyph_of(uint8_t ch) {
+  return {TERMINAL_GLYPHS[ch].bytes.data(), TERMINAL_GLYPHS[ch].length};
+}
 inline void append_glyph(std::string& out, uint8_t ch) {
   const Glyph& g = TERMINAL_GLYPHS[ch];
   out.append(g.bytes.data(), g.length);

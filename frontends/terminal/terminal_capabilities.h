@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace terminal {
 
@@ -68,9 +69,15 @@ struct TerminalCapabilities {
   Repeat repeat = Repeat::none;
   // A glyph of more than one character's bytes (one of the alternate character set, between its
   // switches) is never repeated: REP would repeat it in the set switched back to.
-  bool repeats(int glyph_bytes) const {
-    return (repeat == Repeat::any && glyph_bytes <= 4) ||
-           (repeat == Repeat::ascii && glyph_bytes == 1);
+  // Whether REP repeats this glyph (its bytes as written): graphic characters only, no control
+  // (a glyph of another character set may switch sets around it), ASCII alone where so.
+  bool repeats(std::string_view glyph) const {
+    if (repeat == Repeat::none || glyph.empty()) return false;
+    for (const char b : glyph) {
+      const auto byte = static_cast<unsigned char>(b);
+      if (byte < 0x20 || byte == 0x7F || (repeat == Repeat::ascii && byte > 0x7F)) return false;
+    }
+    return repeat == Repeat::any || glyph.size() == 1;
   }
   bool operator==(const TerminalCapabilities&) const = default;
 };

@@ -179,6 +179,28 @@ TEST(TerminalCapabilities, GnuScreenIsToldFromTmuxAndTheCursorStyleResetIsTheEnt
   }
 }
 
+// REP repeats the character just written: a glyph of another character set that switches sets
+// around it (VT100 line drawing: SO, the letter, SI) must not be repeated, nor one of 8-bit
+// bytes where only ASCII is.
+TEST(TerminalCapabilities, RepeatsOnlyPlainGraphicGlyphs) {
+  const struct {
+    Repeat repeat;
+    const char* glyph;
+    bool repeats;
+  } cases[] = {
+      {Repeat::any, "\xE2\x96\x88", true}, {Repeat::ascii, "\xE2\x96\x88", false},
+      {Repeat::ascii, "-", true},          {Repeat::any, "\x0eq\x0f", false},
+      {Repeat::ascii, "\xB0", false},      {Repeat::any, "\xB0", true},
+      {Repeat::none, "-", false},
+  };
+  for (const auto& c : cases) {
+    TerminalCapabilities caps;
+    caps.repeat = c.repeat;
+    EXPECT_EQ(caps.repeats(c.glyph), c.repeats)
+        << static_cast<int>(c.repeat) << " " << ::testing::PrintToString(std::string(c.glyph));
+  }
+}
+
 // Entries compiled for the test with tic, found where a user keeps their own: $TERMINFO and
 // ~/.terminfo.
 class OwnEntries : public ::testing::Test {
