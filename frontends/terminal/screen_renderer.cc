@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -258,16 +259,39 @@ std::optional<int> ScreenRenderer::erase_blanks(std::string& out, const Wanted& 
     erased += sequences::ERASE_TO_END;
   else
     sequences::append_counted(erased, last - column + 1, sequences::ECH);
+  const size_t erased_cost = erased.size() + on_to_after(e).size();
+  // Repeated: the first blank written and REP for the rest of them up to the last to change,
+  // the cursor after it.
+  Terminal r = term_;
+  std::string repeated;
+  size_t repeated_cost = SIZE_MAX;
+  if (last > column && caps_.repeats(glyph_of(0x20))) {
+    repeated = write_cell(r, want, row, column);
+    if (r.place.column == view_.terminal_column(column + 1)) {
+      sequences::append_counted(repeated, last - column, sequences::REP);
+      r.place.column = last == COLUMNS - 1 ? -1 : view_.terminal_column(last + 1);
+      repeated_cost = repeated.size() + on_to_after(r).size();
+    }
+  }
   // Written: each cell to change, then on to the next change. From three blanks to the row's
   // end on, which take three bytes at least, EL is as short.
+  size_t written_cost = SIZE_MAX;
   if (!to_end || changes < 3) {
     Terminal w = term_;
     std::string written;
     for (int c = column; c <= last; c = next_change(want, row, c + 1))
       written += write_cell(w, want, row, c);
     written += on_to_after(w);
-    if (erased.size() + on_to_after(e).size() >= written.size()) return std::nullopt;
+    written_cost = written.size();
   }
+  if (repeated_cost < erased_cost && repeated_cost <= written_cost) {
+    out += repeated;
+    term_ = r;
+    for (int c = column; c <= last; ++c)
+      shown_[static_cast<size_t>(row * COLUMNS + c)] = blank_look(r.pen->background);
+    return after;
+  }
+  if (written_cost <= erased_cost) return std::nullopt;
 
   out += erased;
   term_ = e;
