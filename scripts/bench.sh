@@ -16,13 +16,14 @@ build=${LESOMATIK_BENCH_BUILD:-build}
 results=bench/RESULTS.md
 findings=bench/FINDINGS.md
 
-scripts/setup.sh
+scripts/setup.sh --bench
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake "$build" >/dev/null  # picks up folders added since the last configure (bench/soak, ...)
 
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rows=$work/rows.tsv
@@ -43,13 +44,22 @@ built() {
   return 1
 }
 
+# The programs measured run on one CPU (ours and the peers alike, LESOMATIK_BENCH_VIEWER_CPU),
+# the drivers on another, so that a key wakes each viewer the same way.
+pinned=()
+if (($(nproc) >= 2)) && command -v taskset >/dev/null; then
+  export LESOMATIK_BENCH_VIEWER_CPU=$(($(nproc) - 1))
+  pinned=(taskset -c $(($(nproc) - 2)))
+fi
+
 # ---- pageview against less in the pseudo-terminal
 say "building"
 have_pty=1
-for t in pty_bench pageview-info document_info; do built "$t" || have_pty=0; done
+for t in pty_bench pageview-info listview document_info document_preise; do built "$t" || have_pty=0; done
 if ((have_pty)); then
-  say "terminal figures (pageview-info against less; about two minutes)"
-  if ! "$build/bin/pty_bench" --ours "$build/bin/pageview-info" --image "$build/documents/info.img" \
+  say "terminal figures (pageview-info and listview against less; about three minutes)"
+  if ! "${pinned[@]}" "$build/bin/pty_bench" --ours "$build/bin/pageview-info" --image "$build/documents/info.img" \
+      --listview "$build/bin/listview" --list-image "$build/documents/preise.img" \
       --peer "$(command -v less)" >>"$rows" 2>"$work/pty.log"; then
     cat "$work/pty.log" >&2
     missing_row "terminal figures (pty_bench)" "$(tail -1 "$work/pty.log")"
@@ -63,9 +73,11 @@ have_limit=1
 for t in screen_limit pageview-info listview document_info document_preise; do built "$t" || have_limit=0; done
 if ((have_limit)); then
   say "screen changes against the limit, slow lines (pageview-info, listview, less; about five minutes)"
-  if ! "$build/bin/screen_limit" --pageview "$build/bin/pageview-info" --info-image "$build/documents/info.img" \
+  most=()
+  if command -v most >/dev/null; then most=(--most "$(command -v most)"); fi
+  if ! "${pinned[@]}" "$build/bin/screen_limit" --pageview "$build/bin/pageview-info" --info-image "$build/documents/info.img" \
       --listview "$build/bin/listview" --list-image "$build/documents/preise.img" \
-      --peer "$(command -v less)" >>"$rows" 2>"$work/limit.log"; then
+      --peer "$(command -v less)" "${most[@]}" >>"$rows" 2>"$work/limit.log"; then
     cat "$work/limit.log" >&2
     missing_row "screen changes against the limit (screen_limit)" "$(tail -1 "$work/limit.log")"
   fi
@@ -81,7 +93,7 @@ microseconds() {  # value, Google Benchmark's time unit
 }
 if built count_instructions && built core_bench; then
   say "instruction counts (callgrind)"
-  for w in search draw-first draw-last; do
+  for w in search draw-first draw-last render-forward render-line; do
     out=$work/callgrind.$w
     if valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out" \
         "$build/bin/count_instructions" "$w" >"$work/callgrind-$w.log" 2>&1; then
@@ -142,6 +154,21 @@ for w in search draw-first draw-last; do
   time=${micro[$w]:-no timing}
   printf 'row\t%s\t%s instructions (%s per call, Google Benchmark median of 5)\t—\t—\treport; must not grow\t%s\n' \
     "${label[$w]}" "$count" "$time" "$verdict" >>"$rows"
+done
+
+# The terminal renderer's share of a key (host work, beside the core's on the emulated PC).
+declare -A render_label=(
+  [render-forward]="instructions of the terminal renderer for the 21 frames of a page forward through info.txt (xterm-256color with REP)"
+  [render-line]="instructions of the terminal renderer for the 30 frames of a line down through info.txt (xterm-256color with REP)")
+for w in render-forward render-line; do
+  frames=21
+  [[ $w == render-line ]] && frames=30
+  if [[ -n ${instr[$w]-} ]]; then
+    printf 'row\t%s\t%s instructions (%s per frame)\t—\t—\treport\treported\n' "${render_label[$w]}" \
+      "${instr[$w]}" "$((instr[$w] / frames))" >>"$rows"
+  else
+    missing_row "${render_label[$w]}" "no callgrind count"
+  fi
 done
 
 # ---- DOS sizes from the linker maps
@@ -218,8 +245,8 @@ commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
 git diff --quiet HEAD -- . 2>/dev/null || commit="$commit+changes"
 date=$(date -u '+%Y-%m-%d %H:%M UTC')
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
-machine="$cpu, $(nproc) cores, $(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Linux $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg) at the end"
-toolchain="$(g++ --version | head -1); $(less --version | head -1); $(valgrind --version)"
+machine="$cpu, $(nproc) cores, $(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Linux $(uname -r), load $load_start at the start and $(cut -d' ' -f1-3 /proc/loadavg) at the end; ${LESOMATIK_BENCH_VIEWER_CPU:+programs measured on CPU $LESOMATIK_BENCH_VIEWER_CPU, drivers on CPU $((LESOMATIK_BENCH_VIEWER_CPU - 1))}"
+toolchain="$(g++ --version | head -1); $(less --version | head -1); most $(dpkg-query -W -f='${Version}' most 2>/dev/null || echo missing); $(valgrind --version)"
 
 table=$work/table.md
 {

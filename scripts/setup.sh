@@ -45,6 +45,9 @@ web_packages=(
   zlib1g-dev chromium nlohmann-json3-dev
 )
 packages+=("${web_packages[@]}")
+# The benchmarks' second peer (scripts/bench.sh asks for it with --bench): the pager most. No
+# test needs it.
+if [[ ${1:-} == --bench ]]; then packages+=(most); fi
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()

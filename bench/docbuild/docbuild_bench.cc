@@ -112,27 +112,33 @@ int main(int argc, char** argv) {
   write_file(newlines_file, HUNDRED_MB,
              [](std::string& b, std::mt19937&) { std::fill(b.begin(), b.end(), '\n'); });
 
+  // Each input on docbuild's default target (a terminal program, what authors run); the good
+  // document also as the bare image, the part of the work before the runtime is copied.
   struct Input {
-    const char* label;
+    std::string label;
     std::string path;
-    const char* target;
+    const char* target;  // nullptr: the default
   };
+  const std::string good = "documents/info.txt (a good document, 22765 bytes of lines)";
   const Input inputs[] = {
-      {"/dev/zero", "/dev/zero", "image"},
-      {"/dev/urandom", "/dev/urandom", "image"},
-      {"100 MB of random bytes", random_file, "image"},
-      {"100 MB of 60-character text lines", text_file, "image"},
-      {"100 MB of line ends", newlines_file, "image"},
-      {"documents/info.txt (a good document, 22765 bytes of lines)", document, "image"},
+      {"/dev/zero", "/dev/zero", nullptr},
+      {"/dev/urandom", "/dev/urandom", nullptr},
+      {"100 MB of random bytes", random_file, nullptr},
+      {"100 MB of 60-character text lines", text_file, nullptr},
+      {"100 MB of line ends", newlines_file, nullptr},
+      {good, document, nullptr},
+      {good + ", --target image", document, "image"},
   };
-  const std::string out = (dir / "out.img").string();
+  const std::string out = (dir / "out").string();
   for (const Input& input : inputs) {
     std::vector<long> rss;
     std::vector<double> seconds;
     int status = 0;
     for (int i = 0; i < runs; ++i) {
-      const Sample s =
-          run(docbuild, {"--program", "pageview", "--target", input.target, "-o", out, input.path});
+      std::vector<std::string> args{"--program", "pageview"};
+      if (input.target) args.insert(args.end(), {"--target", input.target});
+      args.insert(args.end(), {"-o", out, input.path});
+      const Sample s = run(docbuild, args);
       rss.push_back(s.max_rss_kib);
       seconds.push_back(s.seconds);
       status = s.status;
@@ -141,7 +147,7 @@ int main(int argc, char** argv) {
     std::printf(
         "row\tdocbuild on %s: peak memory (ru_maxrss, largest of %d), KiB; time (median)\t%ld KiB, "
         "%.1f ms (exit %d)\t—\t—\t<= 8 MiB\t%s\n",
-        input.label, runs, peak, median(seconds) * 1000, status,
+        input.label.c_str(), runs, peak, median(seconds) * 1000, status,
         peak <= 8 * 1024 ? "met" : "MISSED");
   }
   std::filesystem::remove_all(dir);

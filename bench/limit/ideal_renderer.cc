@@ -2,6 +2,7 @@
 #include "bench/limit/ideal_renderer.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -208,6 +209,44 @@ Pen pen_for(const Pen& current, const Cell& wanted) {
   return looks_alike(Cell{wanted.ch, current}, wanted) ? current : wanted.pen;
 }
 
+// The pens worth writing the j-th differing cell with: the one pen_for gives and, for a blank,
+// the current pen in the blank's background, and the pen of the next glyph to write where it
+// shows the blank alike (a blank's foreground does not show, so the colour change for that
+// glyph may come early).
+std::vector<Pen> pens_for(const Pen& current, const Search& s, size_t j) {
+  const Cell& wanted = s.want(s.differing[j]);
+  std::vector<Pen> pens{pen_for(current, wanted)};
+  if (!is_blank(wanted) || pens[0] == current) return pens;
+  const auto add = [&](const Pen& p) {
+    if (looks_alike(Cell{wanted.ch, p}, wanted) &&
+        std::find(pens.begin(), pens.end(), p) == pens.end())
+      pens.push_back(p);
+  };
+  Pen kept = current;
+  kept.bg = wanted.pen.bg;
+  kept.reverse = false;
+  kept.underline = false;
+  add(kept);
+  for (size_t k = j + 1; k < s.differing.size(); ++k) {
+    const Cell& ahead = s.want(s.differing[k]);
+    if (is_blank(ahead)) continue;
+    add(ahead.pen);
+    break;
+  }
+  return pens;
+}
+
+// REP: CSI n b repeats the glyph just written n times, from the cursor after it.
+std::string counted(int n, char final) { return CSI + (n == 1 ? "" : number(n)) + final; }
+
+// The cells after index up to end (in its row) all show alike as ch in pen.
+bool repeats_to(const Search& s, int index, int end, char32_t ch, const Pen& pen) {
+  for (int i = index + 1; i <= end; ++i) {
+    if (!looks_alike(Cell{ch, pen}, s.want(i))) return false;
+  }
+  return true;
+}
+
 void relax(std::vector<std::map<Key, Entry>>& steps, size_t step, const Key& key, size_t cost,
            size_t from_step, const Key& from_key, std::string bytes) {
   Entry& e = steps[step][key];
@@ -288,10 +327,21 @@ std::string search(const Search& s, const Screen& before, const Cursor& start, c
         ways.emplace_back(std::move(rewrite), p);
       }
       for (auto& [bytes, p] : ways) {
-        const Pen q = pen_for(p, wanted);
-        std::string step = bytes + (q == p ? "" : cheapest_sgr(p, q)) + glyph(wanted.ch);
-        const size_t cost = entry.cost + step.size();
-        relax(steps, j + 1, Key{after_writing(index), q}, cost, j, key, std::move(step));
+        for (const Pen& q : pens_for(p, s, j)) {
+          std::string step = bytes + (q == p ? "" : cheapest_sgr(p, q)) + glyph(wanted.ch);
+          const size_t cost = entry.cost + step.size();
+          // REP right after the glyph: the cells after it in the row that it gives, up to
+          // each of them that differs.
+          for (size_t last = j + 1; last < n; ++last) {
+            const int end = s.differing[last];
+            if (end / COLUMNS != row || !repeats_to(s, index, end, wanted.ch, q)) break;
+            std::string repeated = step + counted(end - index, 'b');
+            const size_t rep_cost = entry.cost + repeated.size();
+            relax(steps, last + 1, Key{after_writing(end), q}, rep_cost, j, key,
+                  std::move(repeated));
+          }
+          relax(steps, j + 1, Key{after_writing(index), q}, cost, j, key, std::move(step));
+        }
       }
       // Erase from this cell: the rest of the row, a run of cells, or all below.
       const std::optional<int> background = erasable_background(wanted);
@@ -453,6 +503,19 @@ std::vector<std::pair<int, int>> erase_runs(const std::vector<Cell>& shown, cons
   return runs;
 }
 
+// What erasing a row first gains: the blanks it gives against the glyphs that were right and
+// then have to be written again.
+int erase_gain(const std::vector<Cell>& shown, const Screen& target, int r) {
+  int gain = 0;
+  for (int c = 0; c < COLUMNS; ++c) {
+    const Cell& wanted = target.at(r, c);
+    const bool right = looks_alike(shown[static_cast<size_t>(r * COLUMNS + c)], wanted);
+    if (is_blank(wanted) && !right) ++gain;
+    if (!is_blank(wanted) && right) gain -= static_cast<int>(glyph(wanted.ch).size());
+  }
+  return gain;
+}
+
 Region region_of(const Screen& s) { return Region{s.scroll_top, s.scroll_bottom}; }
 
 std::string decstbm(const Region& r) {
@@ -584,18 +647,22 @@ std::vector<Prepared> preparations(const Screen& before, const Screen& target) {
     if (end - r >= 2) bands.insert({r, end - 1, end - r});
     r = end > r ? end : r + 1;
   }
+  // Every band from a row where erasing first gains to another, erased by deleting its lines
+  // and inserting them again (the renderer's way of erasing rows at once).
+  std::set<std::pair<int, int>> erase_bands;
+  {
+    std::vector<int> gaining;
+    for (int r = 0; r < ROWS; ++r)
+      if (erase_gain(shown, target, r) > 0) gaining.push_back(r);
+    for (size_t a = 0; a < gaining.size(); ++a)
+      for (size_t b = a + 1; b < gaining.size(); ++b) erase_bands.insert({gaining[a], gaining[b]});
+  }
   // And the run of rows where erasing gains the most: the blanks it gives against the glyphs
   // that were right and then have to be written again.
   {
     int best = 0, best_top = -1, best_bottom = -1, sum = 0, run_top = 0;
     for (int r = 0; r < ROWS; ++r) {
-      int gain = 0;
-      for (int c = 0; c < COLUMNS; ++c) {
-        const Cell& wanted = target.at(r, c);
-        const bool right = looks_alike(shown[static_cast<size_t>(r * COLUMNS + c)], wanted);
-        if (is_blank(wanted) && !right) ++gain;
-        if (!is_blank(wanted) && right) gain -= static_cast<int>(glyph(wanted.ch).size());
-      }
+      const int gain = erase_gain(shown, target, r);
       if (sum <= 0) sum = 0, run_top = r;
       sum += gain;
       if (sum > best) best = sum, best_top = run_top, best_bottom = r;
@@ -607,6 +674,11 @@ std::vector<Prepared> preparations(const Screen& before, const Screen& target) {
     if (std::abs(k) > bottom - top + 1) continue;
     for (Prepared& p : band_preparations(before, target, shown, top, bottom, k))
       all.push_back(std::move(p));
+  }
+  for (const auto& [top, bottom] : erase_bands) {
+    if (bands.count({top, bottom, bottom - top + 1}) != 0) continue;
+    for (Prepared& p : band_preparations(before, target, shown, top, bottom, bottom - top + 1))
+      if (p.name.ends_with("(IL/DL)")) all.push_back(std::move(p));
   }
   return all;
 }
@@ -637,7 +709,7 @@ std::string cheapest_sgr(const Pen& from, const Pen& to) {
 
 Plan cheapest_change(const Screen& before, const Screen& after) {
   // Each preparation with the cells that then differ, and a bound below its cost: every
-  // differing cell that is not blank needs at least its glyph's bytes.
+  // differing cell that is not blank needs at least its glyph's bytes, unless REP may give it.
   struct Candidate {
     Prepared prepared;
     std::vector<int> differing;
@@ -646,12 +718,25 @@ Plan cheapest_change(const Screen& before, const Screen& after) {
   const auto candidate = [&](Prepared p) {
     Candidate c{std::move(p), {}, 0};
     c.lower_bound = c.prepared.bytes.size();
+    // The glyphs are written in reading order: between two that one pen cannot give an SGR of
+    // three bytes at least (CSI m).
+    const Pen* last_pen = nullptr;
     for (int i = 0; i < CELLS; ++i) {
       const Cell& wanted =
           after.cells[static_cast<size_t>(i / COLUMNS)][static_cast<size_t>(i % COLUMNS)];
       if (looks_alike(c.prepared.shown[static_cast<size_t>(i)], wanted)) continue;
       c.differing.push_back(i);
-      if (!is_blank(wanted)) c.lower_bound += glyph(wanted.ch).size();
+      // A glyph like the one to its left may come by REP, for a share of its bytes.
+      const bool repeatable =
+          i % COLUMNS > 0 &&
+          looks_alike(
+              after.cells[static_cast<size_t>(i / COLUMNS)][static_cast<size_t>(i % COLUMNS - 1)],
+              wanted);
+      if (!is_blank(wanted) && !repeatable) c.lower_bound += glyph(wanted.ch).size();
+      if (!is_blank(wanted)) {
+        if (last_pen && !looks_alike(Cell{wanted.ch, *last_pen}, wanted)) c.lower_bound += 3;
+        last_pen = &wanted.pen;
+      }
     }
     return c;
   };

@@ -4,7 +4,7 @@
 // for less on the same documents; and the time to a complete frame over slow serial lines.
 //
 //   screen_limit --pageview PROGRAM --info-image INFO.img --listview PROGRAM --list-image LIST.img
-//                [--peer LESS] [--quick]
+//                [--peer LESS] [--most MOST] [--quick]
 //
 // Prints one line per table row ("row", figure, ours, peer, ratio, target, verdict, TAB
 // separated) and one per note ("note", text); progress goes to stderr. Every limit is checked by
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ using limit::RecordedSession;
 
 struct Arguments {
   std::string pageview, info_image, listview, list_image, peer = "/usr/bin/less";
+  std::string most;  // the second peer of the slow lines, when given
   bool quick = false;
 };
 
@@ -89,6 +91,8 @@ Arguments parse(int argc, char** argv) {
       a.list_image = value();
     else if (o == "--peer")
       a.peer = value();
+    else if (o == "--most")
+      a.most = value();
     else if (o == "--quick")
       a.quick = true;
     else if (o == "--dump")
@@ -133,24 +137,29 @@ size_t limit_of(const Change& c) {
   return plan.bytes.size();
 }
 
-// Bytes and limits of one kind of change, summed over its samples.
-// Where the program's own bytes are fewer than the model's, they are the limit: they give the
-// screen too, and are the fewest found.
+// Bytes and limits of one kind of change, summed over its samples. A change where the
+// program's own bytes are fewer than the model's is a fault of the model (it misses a way the
+// program found): each is kept, to be listed.
 struct Tally {
-  size_t bytes = 0, limit = 0, samples = 0, program_fewer = 0;
+  size_t bytes = 0, limit = 0, samples = 0;
+  std::vector<std::string> beaten;  // "change 3: 812 B against 830 B"
   void add(const Change& c) {
     if (c.bytes.empty() && limit::looks_alike(c.before, c.after)) return;  // nothing to show
     bytes += c.bytes.size();
     const size_t model = limit_of(c);
-    limit += std::min(model, c.bytes.size());
-    if (c.bytes.size() < model) ++program_fewer;
+    limit += model;
+    if (c.bytes.size() < model) {
+      beaten.push_back("change " + std::to_string(samples + 1) + ": " +
+                       std::to_string(c.bytes.size()) + " B against " + std::to_string(model) +
+                       " B");
+    }
     ++samples;
   }
   double ratio() const {
     return limit == 0 ? 0 : static_cast<double>(bytes) / static_cast<double>(limit);
   }
   std::string text() const {
-    return std::to_string(bytes) + " B / limit " + std::to_string(limit) +
+    return std::to_string(bytes) + " B / model " + std::to_string(limit) +
            " B = " + fixed(ratio(), 2) + " x (" + std::to_string(samples) + " changes)";
   }
 };
@@ -163,6 +172,9 @@ struct Driver {
 };
 
 constexpr int QUIET_MS = 150;
+
+// The word searched for: within the field's 12 characters, and in the document on several pages.
+constexpr const char* SEARCHED = "Bestellung";
 
 // The pageview script: paging, jumps to the ends, a search and its repeats, the help.
 std::map<std::string, Tally> page_changes(const Driver& d, const std::vector<std::string>& env,
@@ -177,11 +189,13 @@ std::map<std::string, Tally> page_changes(const Driver& d, const std::vector<std
     t["End"].add(s.press("End", d.keys.at("End")));
     t["Home"].add(s.press("Home", d.keys.at("Home")));
   }
+  // A word that fits the search field (12 characters), typed at the prompt and found; then the
+  // search again from the hit.
   s.type(d.keys.at("search"));
-  for (char ch : std::string("Bestellformular")) s.type(std::string(1, ch));
+  for (char ch : std::string(SEARCHED)) s.type(std::string(1, ch));
   t["search hit"].add(s.press("search hit", "\r"));
   for (int i = 0; i < (quick ? 1 : 4); ++i)
-    t["search hit"].add(s.press("search hit", d.keys.at("again")));
+    t["search again"].add(s.press("search again", d.keys.at("again")));
   for (int i = 0; i < (quick ? 1 : 3); ++i) {
     t["help window"].add(s.press("help window", d.keys.at("help")));
     t["help closed"].add(s.press("help closed", d.keys.at("close help")));
@@ -290,6 +304,11 @@ int main(int argc, char** argv) {
                             "preise-utf8.txt",
                             {{"Down", "j"}, {"Up", "k"}, {"quit", "q"}}};
 
+    // most, where it is given: paged with its space bar; its status line names the file.
+    std::optional<Driver> most_pages;
+    if (!args.most.empty())
+      most_pages =
+          Driver{"most", {args.most, info_text.string()}, "info-utf8.txt", {{"quit", "q"}}};
     const int pages = (info_lines + 23) / 24;
     progress("pageview's changes against the limit");
     auto ours = page_changes(pageview, env, pages, args.quick);
@@ -299,15 +318,14 @@ int main(int argc, char** argv) {
     auto ours_lines = line_changes(listview, env, list_lines, args.quick);
     auto peer_lines = line_changes(less_lines, env, list_lines, args.quick);
 
+    // Every change where a program beat the model: the model misses a way, and its limit is
+    // not the limit there.
     const auto note_fewer = [](const std::string& what, const Tally& t) {
-      if (t.program_fewer == 0) return;
-      std::printf(
-          "note\t%s: the program's own bytes were fewer than the model's in %zu of %zu "
-          "changes, and count as their limit\n",
-          what.c_str(), t.program_fewer, t.samples);
+      for (const std::string& b : t.beaten)
+        std::printf("note\tMODEL FAULT: %s, %s\n", what.c_str(), b.c_str());
     };
     for (const std::string name : {"first frame", "PgDn", "PgUp", "End", "Home", "search hit",
-                                   "help window", "help closed"}) {
+                                   "search again", "help window", "help closed"}) {
       note_fewer(name + " (pageview-info)", ours[name]);
       note_fewer(name + " (less)", peer[name]);
     }
@@ -315,39 +333,56 @@ int main(int argc, char** argv) {
       note_fewer(name + " (listview)", ours_lines[name]);
       note_fewer(name + " (less on the price list)", peer_lines[name]);
     }
-    for (const std::string name :
-         {"PgDn", "PgUp", "End", "Home", "search hit", "help window", "help closed"}) {
+    for (const std::string name : {"PgDn", "PgUp", "End", "Home", "search hit", "search again",
+                                   "help window", "help closed"}) {
       const Tally& o = ours[name];
       const Tally& p = peer[name];
-      print_row({"bytes for " + name + " against the limit (ours: pageview-info; peer: less)",
-                 o.text(), p.text(), fixed(o.ratio(), 2) + " x limit", "<= 1.05 x limit",
-                 verdict(o.ratio() <= 1.05)});
+      print_row({"bytes for " + name + " against the model (ours: pageview-info; peer: less)",
+                 o.text(), p.text(), fixed(o.ratio(), 2) + " x model", "<= 1.05 x model",
+                 verdict(o.ratio() <= 1.05 && o.beaten.empty())});
     }
     {
       const Tally& o = ours["first frame"];
       const Tally& p = peer["first frame"];
       print_row({"bytes for the first frame (pageview-info; less)", o.text(), p.text(),
-                 fixed(static_cast<double>(o.bytes) / static_cast<double>(p.bytes), 2) + " x less",
-                 "<= less's bytes", verdict(o.bytes <= p.bytes)});
+                 fixed(o.ratio(), 2) + " x model; " +
+                     fixed(static_cast<double>(o.bytes) / static_cast<double>(p.bytes), 2) +
+                     " x less",
+                 "<= 1.05 x model and <= less's bytes",
+                 verdict(o.ratio() <= 1.05 && o.beaten.empty() && o.bytes <= p.bytes)});
+    }
+    if (most_pages) {
+      Tally m;
+      {
+        RecordedSession s(most_pages->argv, env, most_pages->marker, QUIET_MS);
+        m.add(s.first_frame());
+        s.pty().send(most_pages->keys.at("quit"));
+        s.pty().wait_exit(ptybench::Millis(3000));
+      }
+      const Tally& o = ours["first frame"];
+      print_row({"bytes for the first frame (pageview-info; most)", o.text(), m.text(),
+                 fixed(static_cast<double>(o.bytes) / static_cast<double>(m.bytes), 2) + " x most",
+                 "<= most's bytes", verdict(o.bytes <= m.bytes)});
     }
     for (const std::string name : {"Down", "Up"}) {
       const Tally& o = ours_lines[name];
       const Tally& p = peer_lines[name];
-      print_row({"bytes for listview's line " + name + " against the limit (peer: less " +
+      print_row({"bytes for listview's line " + name + " against the model (peer: less " +
                      (name == "Down" ? "j" : "k") + ")",
                  o.text(), p.text(),
-                 fixed(o.ratio(), 2) + " x limit; " +
+                 fixed(o.ratio(), 2) + " x model; " +
                      fixed(static_cast<double>(o.bytes) /
                                static_cast<double>(std::max<size_t>(1, p.bytes)),
                            2) +
                      " x less",
-                 "<= 1.2 x limit and fewer bytes than less",
-                 verdict(o.ratio() <= 1.2 && o.bytes < p.bytes)});
+                 "<= 1.05 x model and fewer bytes than less",
+                 verdict(o.ratio() <= 1.05 && o.beaten.empty() && o.bytes < p.bytes)});
     }
     {
       const Tally& o = ours_lines["first frame"];
-      print_row({"bytes for listview's first frame against the limit", o.text(), "—",
-                 fixed(o.ratio(), 2) + " x limit", "report", "reported"});
+      print_row({"bytes for listview's first frame against the model", o.text(), "—",
+                 fixed(o.ratio(), 2) + " x model", "<= 1.05 x model",
+                 verdict(o.ratio() <= 1.05 && o.beaten.empty())});
     }
 
     for (const auto& [label, bits] :
@@ -370,6 +405,20 @@ int main(int argc, char** argv) {
       print_row({std::string("page forward to the complete page over ") + label + ", ms",
                  fixed(ok, 0), fixed(pk, 0), fixed(ok / pk, 2), "faster than less",
                  verdict(ok < pk)});
+      if (most_pages) {
+        std::vector<double> most_start;
+        for (int i = 0; i < (args.quick ? 1 : 3); ++i)
+          most_start.push_back(startup_ms(*most_pages, env, rate));
+        const double ms = ptybench::spread_of(most_start).median;
+        print_row(
+            {std::string("start-up to the complete first page over ") + label + ", ms (peer: most)",
+             fixed(os, 0), fixed(ms, 0), fixed(os / ms, 2), "faster than most", verdict(os < ms)});
+        const double mk = ptybench::spread_of(key_ms(*most_pages, env, rate, " ", n)).median;
+        print_row({std::string("page forward to the complete page over ") + label +
+                       ", ms (peer: most, space)",
+                   fixed(ok, 0), fixed(mk, 0), fixed(ok / mk, 2), "faster than most",
+                   verdict(ok < mk)});
+      }
       const double ol = ptybench::spread_of(key_ms(listview, env, rate, "\x1b[B", n)).median;
       const double pl = ptybench::spread_of(key_ms(less_lines, env, rate, "j", n)).median;
       print_row(

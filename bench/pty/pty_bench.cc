@@ -2,7 +2,7 @@
 // pty_bench: pageview against less in the same 80x25 pseudo-terminal, pair by pair.
 //
 //   pty_bench --ours build/bin/pageview-info --image build/documents/info.img [--peer
-//   /usr/bin/less]
+//   /usr/bin/less] [--listview build/bin/listview --list-image build/documents/preise.img]
 //             [--startups N] [--rounds N] [--idle-seconds S] [--quiet-ms MS] [--quick]
 //
 // less is shown the same document as UTF-8 text (see peer_text.h), started without any init or
@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -32,11 +33,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view USAGE =
-    "usage: pty_bench --ours PROGRAM --image DOCUMENT.img [--peer LESS] [--startups N]\n"
+    "usage: pty_bench --ours PROGRAM --image DOCUMENT.img [--peer LESS] [--listview PROGRAM\n"
+    "                 --list-image DOCUMENT.img] [--startups N]\n"
     "                 [--rounds N] [--idle-seconds S] [--quiet-ms MS] [--quick]\n";
 
 struct Arguments {
   std::string ours, image, peer = "/usr/bin/less";
+  std::string listview, list_image;  // the line figure, when both are given
   ptybench::Settings settings;
 };
 
@@ -62,6 +65,10 @@ Arguments parse(int argc, char** argv) {
       a.ours = value();
     else if (o == "--image")
       a.image = value();
+    else if (o == "--listview")
+      a.listview = value();
+    else if (o == "--list-image")
+      a.list_image = value();
     else if (o == "--peer")
       a.peer = value();
     else if (o == "--startups")
@@ -132,7 +139,25 @@ int main(int argc, char** argv) {
                                 "\x1b[6~",  "\x1b[H",    "\x1b"};
     const ptybench::Viewer peer{"less", {args.peer, "-+X", text_file.string()}, name, "f", "g",
                                 "q"};
-    const ptybench::Report report = ptybench::measure_terminal_figures(ours, peer, args.settings);
+    ptybench::Report report = ptybench::measure_terminal_figures(ours, peer, args.settings);
+    if (!args.listview.empty() && !args.list_image.empty()) {
+      // listview a line down against less's j, on the price list as UTF-8 text.
+      const ptybench::DocumentText list = ptybench::peer_text(ptybench::read_file(args.list_image));
+      const std::string list_name = fs::path(args.list_image).stem().string() + "-utf8.txt";
+      const fs::path list_file = work / list_name;
+      {
+        std::ofstream out(list_file, std::ios::binary);
+        out << list.utf8;
+        if (!out.flush()) throw std::runtime_error("cannot write " + list_file.string());
+      }
+      const ptybench::Viewer lines{"listview", {args.listview}, "ESC= Abbruch",
+                                   "\x1b[B",   "\x1b[H",        "\x1b"};
+      const ptybench::Viewer less_lines{
+          "less", {args.peer, "-+X", list_file.string()}, list_name, "j", "g", "q"};
+      const int steps = std::max(1, static_cast<int>(list.lines) - 24);
+      report.rows.push_back(
+          ptybench::measure_line_key_to_frame(lines, less_lines, args.settings, steps));
+    }
     for (const ptybench::Row& r : report.rows) {
       std::fputs("row", stdout);
       for (const std::string* f : {&r.figure, &r.ours, &r.peer, &r.ratio, &r.target, &r.verdict}) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/ioctl.h>
@@ -63,10 +64,22 @@ PtySession::PtySession(const std::vector<std::string>& argv, const std::vector<s
   winsize size{};
   size.ws_row = ROWS;
   size.ws_col = COLUMNS;
+  // LESOMATIK_BENCH_VIEWER_CPU: every program measured runs on that one CPU (the bench's own
+  // process is pinned elsewhere by its caller), so that ours and the peer wake up alike.
+  const char* cpu = std::getenv("LESOMATIK_BENCH_VIEWER_CPU");
+  cpu_set_t pinned;
+  CPU_ZERO(&pinned);
+  const bool pin = cpu != nullptr && *cpu != '\0';
+  if (pin) CPU_SET(static_cast<unsigned>(std::strtoul(cpu, nullptr, 10)), &pinned);
   spawned_at_ = Clock::now();
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + strerror(errno));
   if (pid_ == 0) {
+    if (pin && sched_setaffinity(0, sizeof pinned, &pinned) != 0) {
+      const std::string message = "cannot pin " + name_ + " to CPU " + cpu + "\n";
+      (void)!write(2, message.data(), message.size());
+      _exit(127);
+    }
     execve(args[0], args.data(), envp.data());
     const std::string message = "cannot start " + name_ + ": " + strerror(errno) + "\n";
     (void)!write(2, message.data(), message.size());

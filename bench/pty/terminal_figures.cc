@@ -66,8 +66,9 @@ std::vector<double> ratios(const std::vector<double>& ours, const std::vector<do
   return r;
 }
 
-// Ratio cell and verdict of a figure whose target is "at most as much as the peer".
-void ratio_at_most_one(Row& row, const std::vector<double>& ours, const std::vector<double>& peer) {
+// Ratio cell and verdict of a figure whose target is "at most `bound` times the peer".
+void ratio_at_most(Row& row, const std::vector<double>& ours, const std::vector<double>& peer,
+                   double bound) {
   const std::vector<double> r = ratios(ours, peer);
   if (r.empty()) {
     row.ratio = "—";
@@ -76,7 +77,11 @@ void ratio_at_most_one(Row& row, const std::vector<double>& ours, const std::vec
   }
   const Spread s = spread_of(r);
   row.ratio = median_and_quartiles(s, 2);
-  row.verdict = s.median <= 1.0 ? "met" : "MISSED";
+  row.verdict = s.median <= bound ? "met" : "MISSED";
+}
+
+void ratio_at_most_one(Row& row, const std::vector<double>& ours, const std::vector<double>& peer) {
+  ratio_at_most(row, ours, peer, 1.0);
 }
 
 std::string cpu_cell(const CpuTime& used, double seconds) {
@@ -184,9 +189,9 @@ Report measure_terminal_figures(const Viewer& ours, const Viewer& peer, const Se
               median_and_quartiles(spread_of(frame[0]), 3),
               median_and_quartiles(spread_of(frame[1]), 3),
               "",
-              "<= 1.0 x less",
+              "<= 0.9 x less",
               ""};
-  ratio_at_most_one(r_frame, frame[0], frame[1]);
+  ratio_at_most(r_frame, frame[0], frame[1], 0.9);
 
   const CpuTime idle_ours = minus(after[0], before[0]);
   const CpuTime idle_peer = minus(after[1], before[1]);
@@ -221,6 +226,45 @@ Report measure_terminal_figures(const Viewer& ours, const Viewer& peer, const Se
 
   report.rows = {r_bytes, r_start, r_frame, r_idle, r_peak};
   return report;
+}
+
+Row measure_line_key_to_frame(const Viewer& ours, const Viewer& peer, const Settings& s,
+                              int steps) {
+  const Viewer* viewers[2] = {&ours, &peer};
+  Open open[2] = {open_viewer(ours, s), open_viewer(peer, s)};
+  const Millis quiet(s.quiet_ms);
+  std::vector<double> frame[2];
+  progress("line down, " + std::to_string(s.rounds) + " rounds of " + std::to_string(steps) +
+           " lines");
+  for (int round = 0; round < s.rounds; ++round) {
+    for (int step = 0; step < steps; ++step) {
+      for (int v = 0; v < 2; ++v) {
+        PtySession& session = *open[v].session;
+        const Clock::time_point sent = session.send(viewers[v]->page_down);
+        const Burst b = session.read_burst(FRAME_WAIT, quiet);
+        if (b.bytes.empty())
+          throw std::runtime_error(viewers[v]->label + " drew nothing for line " +
+                                   std::to_string(step + 1));
+        frame[v].push_back(ms(b.last - sent));
+      }
+    }
+    for (int v = 0; v < 2; ++v) {
+      open[v].session->send(viewers[v]->home);
+      open[v].session->read_burst(FRAME_WAIT, quiet);
+    }
+  }
+  Report ignored;
+  for (int v = 0; v < 2; ++v) close_viewer(*open[v].session, *viewers[v], ignored);
+  Row row{"key to frame: " + ours.label +
+              "'s line Down (less j) to the last byte of the frame, ms (" +
+              std::to_string(frame[0].size()) + " keys)",
+          median_and_quartiles(spread_of(frame[0]), 3),
+          median_and_quartiles(spread_of(frame[1]), 3),
+          "",
+          "<= 0.9 x less",
+          ""};
+  ratio_at_most(row, frame[0], frame[1], 0.9);
+  return row;
 }
 
 }  // namespace ptybench

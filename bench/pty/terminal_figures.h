@@ -42,4 +42,9 @@ struct Report {
 // not start, its screen never completes, it ends while measured).
 Report measure_terminal_figures(const Viewer& ours, const Viewer& peer, const Settings& settings);
 
+// Key to frame of a line scroll, pair by pair: `steps` lines down (each viewer's page_down key
+// is its line key) from the top, then home, settings.rounds times.
+Row measure_line_key_to_frame(const Viewer& ours, const Viewer& peer, const Settings& settings,
+                              int steps);
+
 }  // namespace ptybench
