@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/code_image.h"
+#include "tests/delivered.h"
 #include "tests/dos/dos_pc.h"
 #include "tests/dos/dos_programs.h"
 #include "tests/support/fixture_image.h"
@@ -14,22 +15,8 @@ namespace {
 
 using docbuild::Program;
 
-struct Delivery {
-  const char* file;
-  Program program;
-  const char* document;
-  uint16_t line_count;
-  const char* export_name;
-};
-
-const Delivery DELIVERIES[] = {
-    {"INFO.EXE", Program::pageview, "info", 528, "INFOTXT.TXT"},
-    {"HANDBUCH.EXE", Program::pageview, "handbuch", 432, "INFOTXT.TXT"},
-    {"SHARE.EXE", Program::pageview, "share", 480, "SHARETXT.TXT"},
-    {"BESTELL.EXE", Program::pageview, "bestell", 384, "SHARETXT.TXT"},
-    {"LISTVIEW.EXE", Program::listview, "preise", 55, "PREISE.TXT"},
-    {"LISTPRNT.EXE", Program::listprint, "preisdr", 55, "PREISDR.TXT"},
-};
+// The six, from the documents folder's table.
+using Delivery = delivered::Document;
 
 uint16_t u16(const std::vector<uint8_t>& b, size_t at) {
   return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
@@ -38,7 +25,7 @@ uint16_t u16(const std::vector<uint8_t>& b, size_t at) {
 class DeliveredExe : public testing::TestWithParam<Delivery> {};
 
 TEST_P(DeliveredExe, HeaderLoadsTheImageAtOffset100hOfOneWholeSegment) {
-  const std::vector<uint8_t> exe = dostest::delivery(GetParam().file);
+  const std::vector<uint8_t> exe = dostest::delivery(GetParam().dos_name);
   ASSERT_GT(exe.size(), 64u + 45u);
   const size_t image_size = exe.size() - 64;
   const uint16_t rest = static_cast<uint16_t>(0xFF0 - (image_size + 15) / 16);
@@ -64,7 +51,7 @@ TEST_P(DeliveredExe, HeaderLoadsTheImageAtOffset100hOfOneWholeSegment) {
 
 TEST_P(DeliveredExe, ImageIsEntryJumpHeaderCodeAndRecordsToTheEnd) {
   const Delivery& d = GetParam();
-  const std::vector<uint8_t> exe = dostest::delivery(d.file);
+  const std::vector<uint8_t> exe = dostest::delivery(d.dos_name);
   const std::vector<uint8_t> image(exe.begin() + 64, exe.end());
   const docbuild::DosCodeImage code = dostest::code_image(d.program);
 
@@ -79,7 +66,7 @@ TEST_P(DeliveredExe, ImageIsEntryJumpHeaderCodeAndRecordsToTheEnd) {
   }
 
   // The document header, field by field.
-  EXPECT_EQ(u16(image, 3), d.line_count);
+  EXPECT_EQ(u16(image, 3), d.lines);
   EXPECT_EQ(image[5], 0x1F);
   EXPECT_EQ(image[6], 0x4E);
   const std::vector<uint8_t> pairs = {0x20, 0xE0, 0x50, 0xE2, 0x07, 0xE2, 0x14, 0xF1};
@@ -99,12 +86,12 @@ TEST_P(DeliveredExe, ImageIsEntryJumpHeaderCodeAndRecordsToTheEnd) {
   // line_count records from records_start, ending exactly at the end of the file, and the same
   // records as the image the native programs carry.
   size_t pos = code.records_start;
-  for (uint16_t i = 0; i < d.line_count; ++i) {
+  for (uint16_t i = 0; i < d.lines; ++i) {
     ASSERT_LT(pos, image.size()) << "record " << i;
     pos += 1 + image[pos];
   }
   EXPECT_EQ(pos, image.size());
-  const std::vector<uint8_t> native = fixture::delivered(d.document);
+  const std::vector<uint8_t> native = fixture::delivered(d.name);
   EXPECT_TRUE(std::equal(native.begin() + 3, native.begin() + 45, image.begin() + 3));
   EXPECT_EQ(std::vector<uint8_t>(native.begin() + 45, native.end()),
             std::vector<uint8_t>(image.begin() + code.records_start, image.end()));
@@ -113,9 +100,9 @@ TEST_P(DeliveredExe, ImageIsEntryJumpHeaderCodeAndRecordsToTheEnd) {
   EXPECT_LE(image.size(), code.image_limit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Six, DeliveredExe, testing::ValuesIn(DELIVERIES),
+INSTANTIATE_TEST_SUITE_P(Six, DeliveredExe, testing::ValuesIn(delivered::DOCUMENTS),
                          [](const testing::TestParamInfo<Delivery>& info) {
-                           std::string name = info.param.file;
+                           std::string name = info.param.dos_name;
                            return name.substr(0, name.find('.'));
                          });
 
