@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "input/key_event.h"
+#include "tests/delivered.h"
 #include "tests/dos/dos_programs.h"
 #include "tests/support/fixture_image.h"
 
@@ -380,13 +381,8 @@ const std::vector<Scenario>& scenarios_of(Program program) {
   return all.at(program);
 }
 
-const SubjectSource SUBJECTS[] = {
-    {"INFO.EXE", Program::pageview, "info"},
-    {"HANDBUCH.EXE", Program::pageview, "handbuch"},
-    {"SHARE.EXE", Program::pageview, "share"},
-    {"BESTELL.EXE", Program::pageview, "bestell"},
-    {"LISTVIEW.EXE", Program::listview, "preise"},
-    {"LISTPRNT.EXE", Program::listprint, "preisdr"},
+// After the deliveries (documents/CMakeLists.txt's table, tests/delivered.h), these.
+const SubjectSource TEST_SUBJECTS[] = {
     {"Numbered100", Program::pageview, nullptr},
     {"Numbered55", Program::listview, nullptr},
     {"TabsAndEmptyLines", Program::listprint, nullptr},
@@ -397,7 +393,16 @@ const SubjectSource SUBJECTS[] = {
     {"LargestListprint", Program::listprint, nullptr},
 };
 
-std::span<const SubjectSource> subject_sources() { return SUBJECTS; }
+std::span<const SubjectSource> subject_sources() {
+  static const std::vector<SubjectSource> all = [] {
+    std::vector<SubjectSource> subjects;
+    for (const delivered::Document& d : delivered::DOCUMENTS)
+      subjects.push_back({d.dos_name, d.program, d.name});
+    subjects.insert(subjects.end(), std::begin(TEST_SUBJECTS), std::end(TEST_SUBJECTS));
+    return subjects;
+  }();
+  return all;
+}
 
 const std::vector<Scenario>& scenarios_of(const SubjectSource& source) {
   if (source.own_scenarios == nullptr) return scenarios_of(source.program);
