@@ -37,6 +37,7 @@ constexpr Layer TREE[] = {
     {"tools", 40},
     // The tests: their helpers, the PC that runs the .EXE files, the scenarios it plays, the rest.
     {"tests/support", 50},
+    {"tests/delivered.h", 50},  // made in the build tree from documents/CMakeLists.txt
     {"tests/dos", 51},
     {"tests/scenarios", 52},
     {"tests", 53},
