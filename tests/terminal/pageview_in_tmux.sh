@@ -403,8 +403,11 @@ case "$case" in
     # closes the help. Its alternate screen is off: the end clears the screen, and the shell's
     # next line starts at column 0.
     command -v screen >/dev/null || { echo "SKIP ($case): no GNU screen (scripts/setup.sh installs it)"; exit 0; }
+    # Its defaults, but for autodetach: when the test's tmux server ends, screen ends with it
+    # instead of staying behind detached.
+    echo "autodetach off" > "$work/screenrc"
     tm new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 \
-      "screen -q -c /dev/null sh $work/pane.sh $work $program"
+      "screen -q -c $work/screenrc sh $work/pane.sh $work $program"
     until_true "the first page" page_from 0
     [ "$(flags '#{mouse_any_flag}')" = 0 ] || fail "mouse reporting on under GNU screen"
     tm send-keys -t 0 F1
