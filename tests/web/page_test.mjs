@@ -150,8 +150,17 @@ test('attributes show the PC colours, bright backgrounds and the monochrome adap
     const [text, word, status, underline] = await colours(page, [[40, 0, [1, 1]], [5, 1, [1, 1]],
       [77, 24, [1, 1]], { down: 40, from: 0, to: 1 }]);
     assert.deepEqual([text, word, status], [c.text, c.word, c.status], c.query);
-    // F1h on the monochrome adapter is underlined text: the blank cell holds a line.
-    if (c.query) assert.match(underline, /#aaaaaa/);
+    // F1h on the monochrome adapter is underlined text: the blank cell holds a line. The
+    // attribute's blink bit hides the line in every other blink phase, so the line is looked
+    // for across two phases.
+    if (c.query) {
+      let seen = underline;
+      for (let i = 0; i < 12 && !/#aaaaaa/.test(seen); ++i) {
+        await page.waitForTimeout(50);
+        [seen] = await colours(page, [{ down: 40, from: 0, to: 1 }]);
+      }
+      assert.match(seen, /#aaaaaa/);
+    }
     await page.context().close();
   }
 });
