@@ -72,7 +72,7 @@ fi
 have_limit=1
 for t in screen_limit pageview-info listview document_info document_preise; do built "$t" || have_limit=0; done
 if ((have_limit)); then
-  say "screen changes against the limit, slow lines (pageview-info, listview, less; about five minutes)"
+  say "screen changes against the limit, slow lines (pageview-info, listview, less, most; the model's search takes well over half an hour)"
   most=()
   if command -v most >/dev/null; then most=(--most "$(command -v most)"); fi
   if ! "${pinned[@]}" "$build/bin/screen_limit" --pageview "$build/bin/pageview-info" --info-image "$build/documents/info.img" \
